@@ -1,0 +1,24 @@
+#include "chemins.hpp"
+
+#include <glib.h>
+
+namespace pimola {
+
+CheminsUtilisateur CheminsUtilisateur::depuis_home(const std::filesystem::path& home) {
+  CheminsUtilisateur c;
+  c.config_dir = home / ".config" / "kavrel";
+  c.config_file = c.config_dir / "pimola.conf";
+  c.language_file = c.config_dir / "language";
+  c.default_images_dir = c.config_dir / "mains";
+  c.son_oui_dir = c.config_dir / "Bravo" / "OUI";
+  c.son_non_dir = c.config_dir / "Bravo" / "NON";
+  return c;
+}
+
+const CheminsUtilisateur& chemins() {
+  // g_get_home_dir reads HOME when it is set, else the account's entry.
+  static const CheminsUtilisateur fixes = CheminsUtilisateur::depuis_home(g_get_home_dir());
+  return fixes;
+}
+
+}  // namespace pimola

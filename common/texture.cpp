@@ -1,0 +1,19 @@
+#include "texture.hpp"
+
+#include <utility>
+
+namespace pimola {
+
+RefPtr<GdkTexture> texture_depuis_image(ImageRGBA image) {
+  const int largeur = image.largeur;
+  const int hauteur = image.hauteur;
+  // The bytes move into the GBytes, which frees them with the vector.
+  auto* garde = new std::vector<std::uint8_t>(std::move(image.pixels));
+  GBytesPtr octets(g_bytes_new_with_free_func(
+      garde->data(), garde->size(),
+      [](gpointer p) { delete static_cast<std::vector<std::uint8_t>*>(p); }, garde));
+  return take_ref(gdk_memory_texture_new(largeur, hauteur, GDK_MEMORY_R8G8B8A8, octets.get(),
+                                         static_cast<gsize>(largeur) * 4));
+}
+
+}  // namespace pimola

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Pimola needs to build, run and test, when they
+# are missing. Only Debian's own packages, through apt-get (sudo when not root).
+set -euo pipefail
+
+PAQUETS=(
+  build-essential cmake pkg-config git
+  libgtk-4-dev libadwaita-1-dev libgdk-pixbuf-2.0-dev libpixman-1-dev libcairo2-dev
+  nlohmann-json3-dev libgtest-dev
+  xvfb xauth dbus-daemon
+)
+
+manquants=()
+for p in "${PAQUETS[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || manquants+=("$p")
+done
+[ ${#manquants[@]} -eq 0 ] && exit 0
+
+echo "pimola: installing ${manquants[*]}"
+if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -q
+"${sudo[@]}" apt-get install -y -q --no-install-recommends "${manquants[@]}"

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs the whole test suite. Widget tests get a virtual
+# display (Xvfb) and a private session bus; GTK criticals fail them.
+set -euo pipefail
+racine="$(cd "$(dirname "$0")/.." && pwd)"
+"$racine/tools/setup.sh"
+"$racine/tools/build.sh"
+cd "${PIMOLA_BUILD_DIR:-$racine/build}"
+export GSK_RENDERER=cairo
+exec xvfb-run -a -s "-screen 0 1280x1024x24" \
+  dbus-run-session -- ctest --output-on-failure -j"$(nproc)" "$@"
