@@ -1,4 +1,4 @@
-#include "chemins.hpp"
+#include "common/chemins.hpp"
 
 #include <glib.h>
 

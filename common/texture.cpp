@@ -1,4 +1,4 @@
-#include "texture.hpp"
+#include "common/texture.hpp"
 
 #include <utility>
 

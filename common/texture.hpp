@@ -3,8 +3,8 @@
 
 #include <gdk/gdk.h>
 
-#include "glib_ptr.hpp"
-#include "image_rgba.hpp"
+#include "common/glib_ptr.hpp"
+#include "common/image_rgba.hpp"
 
 namespace pimola {
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "hasard.hpp"
+#include "common/hasard.hpp"
 
 using pimola::Hasard;
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "texture.hpp"
+#include "common/texture.hpp"
 
 using namespace pimola;
 
