@@ -1,0 +1,30 @@
+// Sound feedback: after each answer the game plays a random sound of the
+// success or the failure bank. It does not play sounds itself: it starts the
+// sound script on the chosen file and goes on at once, never waiting for it.
+#pragma once
+
+#include <filesystem>
+
+#include "common/chemins.hpp"
+#include "common/hasard.hpp"
+
+namespace pimola {
+
+// The sound script lies outside the game, at a fixed place shared with the
+// maker's other games.
+inline const std::filesystem::path SON_SCRIPT{"/opt/scripts/notification_son.sh"};
+
+// The two banks: folders of "*.ogg" and "*.wav" files put there from outside.
+inline const std::filesystem::path& SON_OUI_DIR() { return chemins().son_oui_dir; }  // success bank
+inline const std::filesystem::path& SON_NON_DIR() { return chemins().son_non_dir; }  // failure bank
+
+// Draws one sound of the bank (one draw of hasard) and starts the sound script
+// on it. Returns at once and says nothing: with no script, no bank or no sound
+// in it, or a script that cannot be started, nothing is played.
+void joue_son_aleatoire(const std::filesystem::path& dossier, Hasard& hasard);
+
+// The same with another script, so that tests never need one in /opt.
+void joue_son_aleatoire(const std::filesystem::path& dossier, Hasard& hasard,
+                        const std::filesystem::path& script);
+
+}  // namespace pimola
