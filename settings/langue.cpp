@@ -1,0 +1,48 @@
+// The shared language file: one code, any white space around it, any case.
+#include "common/glib_ptr.hpp"
+#include "settings/config.hpp"
+#include "settings/lecture_fichier.hpp"
+#include "texts/texts.hpp"
+
+#include <glib.h>
+
+#include <string_view>
+
+namespace pimola {
+
+namespace {
+
+// The Unicode White_Space property; a byte-order mark is not white space.
+bool est_espace(gunichar c) {
+  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
+         c == 0x205F || c == 0x3000;
+}
+
+
+// The text without white space at either end; it must be valid UTF-8.
+std::string_view rogne(std::string_view texte) {
+  const char* debut = texte.data();
+  const char* fin = texte.data() + texte.size();
+  while (debut < fin && est_espace(g_utf8_get_char(debut))) debut = g_utf8_next_char(debut);
+  while (fin > debut) {
+    const char* precedent = g_utf8_find_prev_char(debut, fin);
+    if (!precedent || !est_espace(g_utf8_get_char(precedent))) break;
+    fin = precedent;
+  }
+  return {debut, static_cast<std::size_t>(fin - debut)};
+}
+
+}  // namespace
+
+
+std::string langue_systeme(const CheminsUtilisateur& c) {
+  const std::optional<std::string> contenu = lit_fichier_utf8(c.language_file);
+  if (!contenu) return "fr";
+  const std::string_view code = rogne(*contenu);
+  const GCharPtr minuscules(g_utf8_strdown(code.data(), static_cast<gssize>(code.size())));
+  if (!minuscules || !est_code_langue(minuscules.get())) return "fr";
+  return minuscules.get();
+}
+
+}  // namespace pimola

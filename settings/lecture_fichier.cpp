@@ -1,0 +1,60 @@
+#include "settings/lecture_fichier.hpp"
+
+#include <fcntl.h>
+#include <glib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace pimola {
+
+namespace {
+
+struct Descripteur {
+  int fd;
+  ~Descripteur() {
+    if (fd >= 0) close(fd);
+  }
+};
+
+
+bool est_petit_fichier(const struct stat& etat) {
+  return S_ISREG(etat.st_mode) && etat.st_size >= 0 &&
+         static_cast<std::size_t>(etat.st_size) <= TAILLE_MAX_FICHIER;
+}
+
+
+// Reads one byte past the limit so that a file grown since fstat is refused too.
+std::optional<std::string> lit_tout(int fd) {
+  std::string contenu(TAILLE_MAX_FICHIER + 1, '\0');
+  std::size_t lu = 0;
+  while (lu < contenu.size()) {
+    const ssize_t n = read(fd, contenu.data() + lu, contenu.size() - lu);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return std::nullopt;
+    if (n == 0) break;
+    lu += static_cast<std::size_t>(n);
+  }
+  if (lu > TAILLE_MAX_FICHIER) return std::nullopt;
+  contenu.resize(lu);
+  return contenu;
+}
+
+}  // namespace
+
+
+std::optional<std::string> lit_fichier_utf8(const std::filesystem::path& chemin) {
+  // The type is checked before opening, so that no device is ever opened, and
+  // again on the open file; O_NONBLOCK keeps a FIFO swapped in between from
+  // blocking the open.
+  struct stat etat {};
+  if (stat(chemin.c_str(), &etat) != 0 || !est_petit_fichier(etat)) return std::nullopt;
+  const Descripteur d{open(chemin.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+  if (d.fd < 0 || fstat(d.fd, &etat) != 0 || !est_petit_fichier(etat)) return std::nullopt;
+  std::optional<std::string> contenu = lit_tout(d.fd);
+  if (contenu && !g_utf8_validate_len(contenu->data(), contenu->size(), nullptr)) return std::nullopt;
+  return contenu;
+}
+
+}  // namespace pimola

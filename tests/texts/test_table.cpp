@@ -1,0 +1,119 @@
+// Properties the whole text table must keep, whatever a translator changes.
+#include "texts/texts.hpp"
+
+#include <glib.h>
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace pimola {
+namespace {
+
+std::size_t compte(std::string_view texte, std::string_view motif) {
+  std::size_t n = 0;
+  for (auto pos = texte.find(motif); pos != std::string_view::npos; pos = texte.find(motif, pos + 1)) ++n;
+  return n;
+}
+
+
+TEST(TableTextes, LesHuitLanguesDansLOrdreDuMenu) {
+  const std::vector<std::string_view> attendu = {"fr", "en", "es", "de", "it", "nl", "oc", "co"};
+  for (std::size_t i = 0; i < NB_LANGUES; ++i) {
+    EXPECT_EQ(LANGUE_NOMS[i].first, attendu[i]);
+    EXPECT_EQ(TRANSLATIONS[i].first, attendu[i]) << "the text table follows the drop-down order";
+    EXPECT_FALSE(LANGUE_NOMS[i].second.empty());
+  }
+  EXPECT_EQ(LANGUE_NOMS[0].second, "Français");
+  EXPECT_EQ(LANGUE_NOMS[7].second, "Corsu");
+}
+
+
+// The keys are what the game asks for, some composed at run time
+// ("consigne_" + side [+ "_image"], "niveau_desc_" + level): every language
+// holds all of them, spelled exactly so, in the same order.
+TEST(TableTextes, MemesClesDansLeMemeOrdrePartout) {
+  const std::vector<std::string_view> attendues = {
+      "title", "consigne_gauche", "consigne_droite", "consigne_gauche_image",
+      "consigne_droite_image", "bravo", "erreur", "exercice_score", "fin_titre", "fin_score",
+      "rejouer", "menu_dossier_images", "menu_position_aleatoire", "menu_langue", "menu_mode",
+      "mode_mains", "mode_objets", "astuce_echap", "menu_niveau", "niveau_desc_1",
+      "niveau_desc_2", "niveau_desc_3", "niveau_desc_4", "aucune_image"};
+  ASSERT_EQ(attendues.size(), NB_CLES);
+  for (const auto& [code, table] : TRANSLATIONS) {
+    for (std::size_t i = 0; i < NB_CLES; ++i) {
+      EXPECT_EQ(table[i].first, attendues[i]) << code << " key #" << i;
+    }
+  }
+}
+
+
+TEST(TableTextes, TextesNonVidesEtSansEspaceInsecable) {
+  for (const auto& [code, table] : TRANSLATIONS) {
+    for (const auto& [cle, texte] : table) {
+      SCOPED_TRACE(std::string(code) + "/" + std::string(cle));
+      EXPECT_FALSE(texte.empty());
+      EXPECT_TRUE(g_utf8_validate(texte.data(), static_cast<gssize>(texte.size()), nullptr));
+      EXPECT_EQ(compte(texte, "\u00a0"), 0u);
+      EXPECT_EQ(compte(texte, "\u202f"), 0u);
+      EXPECT_EQ(compte(texte, "\u2009"), 0u);
+      EXPECT_EQ(compte(texte, "\\"), 0u);
+      EXPECT_EQ(compte(texte, "..."), 0u) << "the ellipsis is one character";
+      EXPECT_NE(texte.front(), ' ');
+      EXPECT_NE(texte.back(), ' ');
+    }
+  }
+}
+
+
+// Each special character and placeholder occurs once, in its own keys only,
+// in every language.
+TEST(TableTextes, CaracteresSpeciauxASaPlace) {
+  struct Cas { std::string_view motif; std::set<std::string_view> cles; };
+  const std::vector<Cas> cas = {
+      {"\u2014", {"exercice_score"}}, {"\u2026", {"menu_dossier_images"}},
+      {"\u25b8", {"aucune_image"}},   {"\n", {"aucune_image"}},
+      {"{n}", {"exercice_score"}},    {"{s}", {"exercice_score", "fin_score"}},
+  };
+  for (const auto& [code, table] : TRANSLATIONS) {
+    for (const auto& [cle, texte] : table) {
+      for (const Cas& c : cas) {
+        EXPECT_EQ(compte(texte, c.motif), c.cles.contains(cle) ? 1u : 0u)
+            << code << "/" << cle << " [" << c.motif << "]";
+      }
+      EXPECT_EQ(compte(texte, "{"), compte(texte, "{n}") + compte(texte, "{s}")) << code << "/" << cle;
+    }
+  }
+}
+
+
+TEST(TableTextes, FormesCommunesAToutesLesLangues) {
+  for (const auto& [code, table] : TRANSLATIONS) {
+    SCOPED_TRACE(std::string(code));
+    EXPECT_EQ(texte(code, "title"), "Pimola");
+    EXPECT_TRUE(texte(code, "menu_dossier_images").ends_with("\u2026"));
+    EXPECT_NE(texte(code, "exercice_score").find("{n}/10 \u2014 "), std::string::npos);
+    EXPECT_TRUE(texte(code, "exercice_score").ends_with(" {s}/10"));
+    EXPECT_TRUE(texte(code, "fin_score").ends_with(" {s} / 10"));
+    const std::string aucune = texte(code, "aucune_image");
+    EXPECT_EQ(aucune.substr(aucune.find('\n') + 1, 1), "(");
+    EXPECT_TRUE(aucune.ends_with(")"));
+  }
+}
+
+
+// French, Occitan and Corsican put a space before "!" and ":", the others
+// none; that space is the ordinary one checked above.
+TEST(TableTextes, EspaceAvantPonctuationSelonLaLangue) {
+  for (const auto& [code, table] : TRANSLATIONS) {
+    const bool avec_espace = code == "fr" || code == "oc" || code == "co";
+    const std::string bravo = texte(code, "bravo");
+    const std::string score = texte(code, "fin_score");
+    EXPECT_EQ(bravo.ends_with(" !"), avec_espace) << code << ": " << bravo;
+    EXPECT_EQ(score.find(" :") != std::string::npos, avec_espace) << code << ": " << score;
+  }
+}
+
+}  // namespace
+}  // namespace pimola
