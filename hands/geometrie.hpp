@@ -1,0 +1,26 @@
+// Sizes a hand picture takes on its way to the button: the fit into a square
+// and the canvas a tilt grows to. Pure arithmetic, so the sizes can be checked
+// without a single pixel.
+#pragma once
+
+namespace pimola {
+
+struct Taille {
+  int largeur;
+  int hauteur;
+  bool operator==(const Taille&) const = default;
+};
+
+// The size of a largeur x hauteur picture fitted into a cote x cote square:
+// unchanged when it already fits (never enlarged); otherwise its longer side
+// becomes cote and the other the floor or the ceiling of its exact
+// proportional value, whichever keeps the width-to-height ratio nearer the
+// picture's own (the floor on a tie), and at least 1.
+Taille taille_ajustee(Taille source, int cote);
+
+// The canvas that holds the whole picture turned by angle degrees about its
+// centre: for each axis, the rotated corners' maximum rounded up minus their
+// minimum rounded down, in the picture's own pixel coordinates.
+Taille taille_inclinee(Taille source, double angle);
+
+}  // namespace pimola

@@ -1,0 +1,69 @@
+#include "hands/pixels.hpp"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace pimola {
+
+namespace {
+
+// x * a / 255 rounded to nearest, exact for all bytes, without a division.
+std::uint32_t multiplie(std::uint32_t x, std::uint32_t a) {
+  const std::uint32_t t = x * a + 128;
+  return (t + (t >> 8)) >> 8;
+}
+
+std::uint8_t divise(std::uint32_t x, std::uint32_t a) {
+  return static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (x * 510 + a) / (2 * a)));
+}
+
+std::uint32_t argb_premultiplie(const guchar* p, bool alpha) {
+  if (!alpha) return 0xff000000u | std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
+  const std::uint32_t a = p[3];
+  return a << 24 | multiplie(p[0], a) << 16 | multiplie(p[1], a) << 8 | multiplie(p[2], a);
+}
+
+std::uint32_t* ligne(pixman_image_t* image, int y) {
+  auto* octets = reinterpret_cast<std::uint8_t*>(pixman_image_get_data(image));
+  return reinterpret_cast<std::uint32_t*>(octets +
+                                          static_cast<std::size_t>(y) * pixman_image_get_stride(image));
+}
+
+}  // namespace
+
+ImagePixman image_pixman_vide(int largeur, int hauteur) {
+  // With no buffer given, pixman allocates a zeroed one that it owns.
+  return ImagePixman(pixman_image_create_bits(PIXMAN_a8r8g8b8, largeur, hauteur, nullptr, 0));
+}
+
+ImagePixman premultiplie(GdkPixbuf* pixbuf) {
+  const int largeur = gdk_pixbuf_get_width(pixbuf), hauteur = gdk_pixbuf_get_height(pixbuf);
+  ImagePixman image = image_pixman_vide(largeur, hauteur);
+  if (!image) return image;
+  const int canaux = gdk_pixbuf_get_n_channels(pixbuf), pas = gdk_pixbuf_get_rowstride(pixbuf);
+  const bool alpha = gdk_pixbuf_get_has_alpha(pixbuf);
+  const guchar* octets = gdk_pixbuf_read_pixels(pixbuf);
+  for (int y = 0; y < hauteur; ++y) {
+    const guchar* source = octets + static_cast<std::size_t>(y) * pas;
+    std::uint32_t* cible = ligne(image.get(), y);
+    for (int x = 0; x < largeur; ++x) cible[x] = argb_premultiplie(source + x * canaux, alpha);
+  }
+  return image;
+}
+
+ImageRGBA depremultiplie(pixman_image_t* image) {
+  const int largeur = pixman_image_get_width(image), hauteur = pixman_image_get_height(image);
+  ImageRGBA resultat(largeur, hauteur);
+  for (int y = 0; y < hauteur; ++y) {
+    const std::uint32_t* source = ligne(image, y);
+    for (int x = 0; x < largeur; ++x) {
+      const std::uint32_t p = source[x], a = p >> 24;
+      if (a == 0) continue;
+      resultat.pose(x, y, {divise(p >> 16 & 0xff, a), divise(p >> 8 & 0xff, a),
+                           divise(p & 0xff, a), static_cast<std::uint8_t>(a)});
+    }
+  }
+  return resultat;
+}
+
+}  // namespace pimola

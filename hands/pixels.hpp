@@ -1,0 +1,32 @@
+// Pictures in the form the resampler works on: premultiplied a8r8g8b8 pixman
+// images. Resampling premultiplied pixels keeps the colour of transparent
+// pixels out of the mix, so a hand's edge gets no dark fringe.
+#pragma once
+
+#include <gdk-pixbuf/gdk-pixbuf.h>
+#include <pixman.h>
+
+#include <memory>
+
+#include "common/image_rgba.hpp"
+
+namespace pimola {
+
+struct PixmanUnref {
+  void operator()(pixman_image_t* image) const noexcept {
+    if (image) pixman_image_unref(image);
+  }
+};
+using ImagePixman = std::unique_ptr<pixman_image_t, PixmanUnref>;
+
+// A transparent (all zero) premultiplied picture; null when it cannot be made.
+ImagePixman image_pixman_vide(int largeur, int hauteur);
+
+// The pixbuf's straight pixels, premultiplied; null when memory runs out.
+ImagePixman premultiplie(GdkPixbuf* pixbuf);
+
+// Back to straight RGBA. A colour that the cubic filter's overshoot left above
+// its alpha is clamped to 255; a pixel of alpha 0 is (0, 0, 0, 0).
+ImageRGBA depremultiplie(pixman_image_t* image);
+
+}  // namespace pimola

@@ -1,0 +1,36 @@
+// A hand picture made ready for a button: fitted into the working square,
+// tilted when asked, centred on a transparent BTN_SIZE square. Without a
+// usable file, the opaque light-grey placeholder.
+#pragma once
+
+#include <gdk/gdk.h>
+
+#include <filesystem>
+#include <optional>
+
+#include "common/glib_ptr.hpp"
+#include "common/image_rgba.hpp"
+
+namespace pimola {
+
+inline constexpr int BTN_SIZE = 368;
+inline constexpr int TAILLE_TRAVAIL = 294;  // 368 * 0.8 rounded down
+inline constexpr Rgba COULEUR_PLACEHOLDER{221, 221, 221, 255};
+
+// The BTN_SIZE x BTN_SIZE canvas; angle in degrees, positive counter-clockwise.
+ImageRGBA prepare_image(const std::optional<std::filesystem::path>& chemin, double angle = 0.0);
+
+// The same canvas handed to GTK as a texture.
+RefPtr<GdkTexture> charge_texture(const std::optional<std::filesystem::path>& chemin,
+                                  double angle = 0.0);
+
+// The picture as it is laid on the canvas, fitted and tilted: its size is the
+// placed size. Nothing when the file gives no picture.
+std::optional<ImageRGBA> image_a_poser(const std::filesystem::path& chemin, double angle);
+
+// Lays the picture on the canvas at (x, y) with its own alpha as the mask:
+// each channel, alpha included, becomes canvas + (picture - canvas) * alpha / 255,
+// rounded to nearest. Parts outside the canvas are left out.
+void pose_avec_masque(ImageRGBA& canevas, const ImageRGBA& image, int x, int y);
+
+}  // namespace pimola

@@ -1,0 +1,21 @@
+// Bicubic resampling of premultiplied pictures with pixman, through a
+// separable convolution filter of Catmull-Rom weights: the fit to a smaller
+// size and the tilt about the centre.
+#pragma once
+
+#include "hands/geometrie.hpp"
+#include "hands/pixels.hpp"
+
+namespace pimola {
+
+// Scales the part [0, etendue_x] x [0, etendue_y] of the source, in source
+// pixels, to exactly taille. The cubic kernel is stretched by the reduction
+// so that every source pixel counts; edges are extended, not faded.
+ImagePixman ajuste(pixman_image_t* source, double etendue_x, double etendue_y, Taille taille);
+
+// Turns the picture by angle degrees about its centre, counter-clockwise on
+// screen for a positive angle, onto the canvas that taille_inclinee gives.
+// The canvas is transparent (0, 0, 0, 0) wherever the picture does not reach.
+ImagePixman incline(pixman_image_t* source, double angle);
+
+}  // namespace pimola
