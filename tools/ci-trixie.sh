@@ -231,6 +231,13 @@ construit_et_teste() {
 }
 
 
+# The Debian package of that build, installed with apt in the root, started
+# there on a virtual display, then removed (tools/test_install.sh --apt).
+essaie_paquet() {
+  dit "Debian package: cpack, apt install, start, removal"
+  dans_racine /src/tools/test_install.sh --apt "$BUILD"
+}
+
 main() {
   case "$ROOT" in / | *[[:space:]*?\\[]*) meurt "unusable root folder '$ROOT'" ;; esac
   mkdir -p "$(dirname "$ROOT")"
@@ -252,6 +259,9 @@ main() {
   prepare_racine
   versions
   construit_et_teste "$@" || statut=$?
+  if [ "$statut" -eq 0 ]; then
+    essaie_paquet || statut=$?
+  fi
   if [ "$statut" -eq 0 ]; then
     dit "passed in $((SECONDS - debut)) s"
   else
