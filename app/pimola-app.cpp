@@ -1,0 +1,73 @@
+#include "app/pimola-app.hpp"
+
+#include "app/pimola-window.hpp"
+#include "common/glib_ptr.hpp"
+
+struct _PimolaApp {
+  AdwApplication parent_instance;
+};
+
+G_DEFINE_FINAL_TYPE(PimolaApp, pimola_app, ADW_TYPE_APPLICATION)
+
+
+static void pimola_app_startup(GApplication* app) {
+  G_APPLICATION_CLASS(pimola_app_parent_class)->startup(app);
+  g_autoptr(GtkCssProvider) fournisseur = gtk_css_provider_new();
+#if GTK_CHECK_VERSION(4, 12, 0)
+  gtk_css_provider_load_from_string(fournisseur, pimola::CSS);
+#else
+  gtk_css_provider_load_from_data(fournisseur, pimola::CSS, -1);
+#endif
+  gtk_style_context_add_provider_for_display(gdk_display_get_default(),
+                                             GTK_STYLE_PROVIDER(fournisseur),
+                                             GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+}
+
+
+static void pimola_app_activate(GApplication* app) {
+  GtkWindow* fenetre = gtk_application_get_active_window(GTK_APPLICATION(app));
+  if (!fenetre) fenetre = GTK_WINDOW(pimola_window_new(PIMOLA_APP(app)));
+  gtk_window_set_title(fenetre, pimola_window_t(PIMOLA_WINDOW(fenetre), "title").c_str());
+  gtk_window_present(fenetre);
+}
+
+
+static void pimola_app_class_init(PimolaAppClass* klass) {
+  GApplicationClass* app_class = G_APPLICATION_CLASS(klass);
+  app_class->startup = pimola_app_startup;
+  app_class->activate = pimola_app_activate;
+}
+
+
+static void pimola_app_init(PimolaApp*) {}
+
+
+namespace pimola {
+
+PimolaApp* pimola_app_new(const char* id, GApplicationFlags flags) {
+  return PIMOLA_APP(g_object_new(PIMOLA_TYPE_APP, "application-id", id, "flags", flags, nullptr));
+}
+
+
+bool enregistre_application(GApplication* app) {
+  if (g_application_register(app, nullptr, nullptr)) return true;
+  // A bus that is there but refuses the name: play alone, without claiming it.
+  g_application_set_flags(app, static_cast<GApplicationFlags>(g_application_get_flags(app) |
+                                                               G_APPLICATION_NON_UNIQUE));
+  if (g_application_register(app, nullptr, nullptr)) return true;
+  // A bus that refuses even the game's object: play alone, away from the bus.
+  g_application_set_application_id(app, nullptr);
+  return g_application_register(app, nullptr, nullptr);
+}
+
+
+int lance_pimola() {
+  auto app = take_ref(pimola_app_new());
+  // Registration done by hand first, so that a refusal of the bus falls back
+  // to a lone instance instead of ending the run; run() then reuses it.
+  if (!enregistre_application(G_APPLICATION(app.get()))) return 0;
+  g_application_run(G_APPLICATION(app.get()), 0, nullptr);
+  return 0;
+}
+
+}  // namespace pimola

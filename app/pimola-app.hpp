@@ -1,0 +1,38 @@
+// The application object: one running game per desktop session, the style
+// sheet, and the window brought to the front at each start.
+#pragma once
+
+#include <adwaita.h>
+
+G_BEGIN_DECLS
+
+#define PIMOLA_TYPE_APP (pimola_app_get_type())
+G_DECLARE_FINAL_TYPE(PimolaApp, pimola_app, PIMOLA, APP, AdwApplication)
+
+G_END_DECLS
+
+namespace pimola {
+
+inline constexpr const char* APPLICATION_ID = "org.kavrel.Pimola";
+
+// One rule per line: instruction line, its two feedback colours, header line.
+inline constexpr const char* CSS =
+    ".consigne { font-size: 20pt; font-weight: bold; }\n"
+    ".consigne-bravo { color: #1a7f37; }\n"
+    ".consigne-erreur { color: #cf222e; }\n"
+    ".entete { font-size: 13pt; }\n";
+
+// A new application object; tests pass another identifier or other flags so
+// that several of them can run at once on one session bus.
+PimolaApp* pimola_app_new(const char* id = APPLICATION_ID,
+                          GApplicationFlags flags = G_APPLICATION_DEFAULT_FLAGS);
+
+// Registers the application, as the running instance or as a messenger to it.
+// Where the session bus refuses the registration, the game still starts, as a
+// lone instance. False only when even that fails.
+bool enregistre_application(GApplication* app);
+
+// Runs the game with an empty argument list; the process's status is always 0.
+int lance_pimola();
+
+}  // namespace pimola

@@ -1,0 +1,243 @@
+// The settings menu: its thirteen elements, keyboard focus on opening, the
+// pictures folder dialog and the handlers of level, random position, mode and
+// language. Every handler writes the settings at once, then does its effect.
+#include "app/pimola-window-private.hpp"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "hands/bibliotheque.hpp"
+
+using namespace pimola;
+
+namespace {
+
+GtkWidget* etiquette(const std::string& texte) {
+  GtkWidget* label = gtk_label_new(texte.c_str());
+  gtk_label_set_xalign(GTK_LABEL(label), 0.0f);
+  return label;
+}
+
+
+void petit_et_pale(GtkWidget* label) {
+  gtk_widget_add_css_class(label, "dim-label");
+  gtk_widget_add_css_class(label, "caption");
+}
+
+
+// A row whose first label takes the free width, pushing its partner to the end.
+GtkWidget* rangee(const std::string& texte, GtkWidget* partenaire) {
+  GtkWidget* boite = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 8);
+  GtkWidget* label = etiquette(texte);
+  gtk_widget_set_hexpand(label, TRUE);
+  gtk_box_append(GTK_BOX(boite), label);
+  gtk_box_append(GTK_BOX(boite), partenaire);
+  return boite;
+}
+
+
+GtkWidget* liste_deroulante(const std::vector<std::string>& entrees, guint choisie) {
+  std::vector<const char*> chaines;
+  for (const auto& entree : entrees) chaines.push_back(entree.c_str());
+  chaines.push_back(nullptr);
+  GtkWidget* liste = gtk_drop_down_new_from_strings(chaines.data());
+  gtk_drop_down_set_selected(GTK_DROP_DOWN(liste), choisie);
+  return liste;
+}
+
+
+guint position_langue(std::string_view code) {
+  for (guint i = 0; i < LANGUE_NOMS.size(); ++i)
+    if (LANGUE_NOMS[i].first == code) return i;
+  return 0;  // a code outside the eight shows French, the first entry
+}
+
+
+void on_mode(GtkDropDown* liste, GParamSpec*, PimolaWindow* self) noexcept {
+  self->_on_mode_change(liste);
+}
+void on_niveau(GtkDropDown* liste, GParamSpec*, PimolaWindow* self) noexcept {
+  self->_on_niveau_change(liste);
+}
+void on_position(GtkSwitch* interrupteur, GParamSpec*, PimolaWindow* self) noexcept {
+  self->_on_position_change(interrupteur);
+}
+void on_langue(GtkDropDown* liste, GParamSpec*, PimolaWindow* self) noexcept {
+  const guint i = gtk_drop_down_get_selected(liste);
+  if (i < LANGUE_NOMS.size()) self->_choisir_langue(LANGUE_NOMS[i].first);
+}
+void on_dossier(PimolaWindow* self) noexcept { self->_choisir_dossier_images(); }
+
+
+void relie(GtkWidget* controle, const char* signal, GCallback gestion, PimolaWindow* self) {
+  g_signal_connect_object(controle, signal, gestion, self, GConnectFlags(0));
+}
+
+
+std::string cle_niveau(int n) { return "niveau_desc_" + std::to_string(n); }
+
+
+void ajoute(GtkWidget* boite, GtkWidget* enfant) { gtk_box_append(GTK_BOX(boite), enfant); }
+
+
+void separe(GtkWidget* boite) { ajoute(boite, gtk_separator_new(GTK_ORIENTATION_HORIZONTAL)); }
+
+
+GtkWidget* boite_menu() {
+  GtkWidget* boite = gtk_box_new(GTK_ORIENTATION_VERTICAL, 8);
+  gtk_widget_set_margin_top(boite, 10);
+  gtk_widget_set_margin_bottom(boite, 10);
+  gtk_widget_set_margin_start(boite, 10);
+  gtk_widget_set_margin_end(boite, 10);
+  gtk_widget_set_size_request(boite, 260, -1);
+  return boite;
+}
+
+
+void remplit_mode(PimolaWindow* self, GtkWidget* boite) {
+  GtkWidget* astuce = gtk_label_new(self->t("astuce_echap").c_str());
+  petit_et_pale(astuce);
+  ajoute(boite, rangee(self->t("menu_mode"), astuce));
+  GtkWidget* mode = liste_deroulante({self->t("mode_mains"), self->t("mode_objets")},
+                                     mode_objets(self->etat->config) ? 1 : 0);
+  relie(mode, "notify::selected", G_CALLBACK(on_mode), self);
+  ajoute(boite, mode);
+}
+
+
+void remplit_dossier(PimolaWindow* self, GtkWidget* boite) {
+  GtkWidget* dossier = gtk_button_new_with_label(self->t("menu_dossier_images").c_str());
+  g_signal_connect_object(dossier, "clicked", G_CALLBACK(on_dossier), self, G_CONNECT_SWAPPED);
+  ajoute(boite, dossier);
+}
+
+
+void remplit_niveau(PimolaWindow* self, GtkWidget* boite) {
+  ajoute(boite, etiquette(self->t("menu_niveau")));
+  const int n = niveau(self->etat->config);
+  GtkWidget* liste = liste_deroulante({"1", "2", "3", "4"}, static_cast<guint>(n - 1));
+  relie(liste, "notify::selected", G_CALLBACK(on_niveau), self);
+  ajoute(boite, liste);
+  self->_label_niveau_desc = GTK_LABEL(etiquette(self->t(cle_niveau(n))));
+  gtk_label_set_wrap(self->_label_niveau_desc, TRUE);
+  petit_et_pale(GTK_WIDGET(self->_label_niveau_desc));
+  ajoute(boite, GTK_WIDGET(self->_label_niveau_desc));
+}
+
+
+void remplit_position(PimolaWindow* self, GtkWidget* boite) {
+  GtkWidget* interrupteur = gtk_switch_new();
+  gtk_widget_set_valign(interrupteur, GTK_ALIGN_CENTER);
+  gtk_switch_set_active(GTK_SWITCH(interrupteur), position_aleatoire(self->etat->config));
+  relie(interrupteur, "notify::active", G_CALLBACK(on_position), self);
+  ajoute(boite, rangee(self->t("menu_position_aleatoire"), interrupteur));
+}
+
+
+void remplit_langue(PimolaWindow* self, GtkWidget* boite) {
+  ajoute(boite, etiquette(self->t("menu_langue")));
+  std::vector<std::string> noms;
+  for (const auto& [code, nom] : LANGUE_NOMS) noms.emplace_back(nom);
+  GtkWidget* liste = liste_deroulante(noms, position_langue(self->etat->lang));
+  relie(liste, "notify::selected", G_CALLBACK(on_langue), self);
+  ajoute(boite, liste);
+}
+
+gboolean relache_ancien_menu(gpointer) noexcept { return G_SOURCE_REMOVE; }
+
+}  // namespace
+
+
+// Every control takes its state from the record before its handler is
+// connected, so filling the menu writes nothing and starts nothing.
+void _PimolaWindow::_remplit_popover() {
+  GtkWidget* boite = boite_menu();
+  remplit_mode(this, boite);
+  separe(boite);
+  remplit_dossier(this, boite);
+  separe(boite);
+  remplit_niveau(this, boite);
+  separe(boite);
+  remplit_position(this, boite);
+  separe(boite);
+  remplit_langue(this, boite);
+  // A change of language refills the menu from within the drop-down's own
+  // notification: the old content lives on until the main loop is idle, so
+  // that the drop-down can finish its work after the handler returns.
+  if (GtkWidget* ancien = gtk_popover_get_child(_popover))
+    g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, relache_ancien_menu, g_object_ref(ancien),
+                    g_object_unref);
+  gtk_popover_set_child(_popover, boite);
+}
+
+
+namespace {
+
+gboolean on_focus_idle(gpointer donnees) noexcept {
+  return static_cast<PimolaWindow*>(donnees)->_focus_premier_controle_popover() ? G_SOURCE_CONTINUE
+                                                                                : G_SOURCE_REMOVE;
+}
+
+}  // namespace
+
+
+void _PimolaWindow::_focus_popover_au_show() {
+  // The window is kept alive until the idle callback has run.
+  g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, on_focus_idle, g_object_ref(this), g_object_unref);
+}
+
+
+// Runs once per opening: the keyboard then acts on the menu.
+bool _PimolaWindow::_focus_premier_controle_popover() {
+  GtkWidget* enfant = gtk_popover_get_child(_popover);
+  if (enfant) gtk_widget_child_focus(enfant, GTK_DIR_TAB_FORWARD);
+  return false;
+}
+
+
+void _PimolaWindow::_on_dossier_choisi(const std::optional<std::filesystem::path>& dossier) {
+  if (!dossier) return;
+  etat->config["images_dir"] = dossier->string();
+  sauvegarde_config(etat->config, etat->options.chemins);
+  etat->images = scan_images(*dossier);
+  _nouvelle_serie();
+}
+
+
+void _PimolaWindow::_on_niveau_change(GtkDropDown* liste) {
+  const int n = static_cast<int>(gtk_drop_down_get_selected(liste)) + 1;
+  etat->config["niveau"] = n;
+  sauvegarde_config(etat->config, etat->options.chemins);
+  gtk_label_set_text(_label_niveau_desc, t(cle_niveau(n)).c_str());
+  _nouvelle_serie();
+}
+
+
+void _PimolaWindow::_on_position_change(GtkSwitch* interrupteur) {
+  etat->config["position_aleatoire"] = static_cast<bool>(gtk_switch_get_active(interrupteur));
+  sauvegarde_config(etat->config, etat->options.chemins);
+}
+
+
+void _PimolaWindow::_on_mode_change(GtkDropDown* liste) {
+  etat->config["mode"] = gtk_drop_down_get_selected(liste) == 0 ? "mains" : "objets";
+  sauvegarde_config(etat->config, etat->options.chemins);
+  _nouvelle_serie();
+}
+
+
+// Every visible text is said again in the new language and the state of the
+// series is kept: the header line and the instruction line show what they
+// showed, whether instruction, feedback word, no-pictures message or score.
+void _PimolaWindow::_choisir_langue(std::string_view code) {
+  etat->lang = std::string(code);
+  etat->config["language"] = etat->lang;
+  sauvegarde_config(etat->config, etat->options.chemins);
+  gtk_window_set_title(GTK_WINDOW(this), t("title").c_str());
+  gtk_button_set_label(_bouton_rejouer, t("rejouer").c_str());
+  _remplit_popover();
+  gtk_label_set_text(_label_entete, t(texte_entete(etat->exercice_n, etat->score)).c_str());
+  _montre_consigne(etat->consigne_affichee);
+}

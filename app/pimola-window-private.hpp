@@ -1,0 +1,132 @@
+// The window's fields and operations, shared by the files that make it up:
+// construction (pimola-window.cpp), the series (pimola-window-serie.cpp), the
+// settings menu (pimola-window-menu.cpp) and the maker's logo
+// (pimola-window-logo.cpp). Tests include it to reach the widgets.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/pimola-window.hpp"
+#include "app/plan_mains.hpp"
+#include "app/serie.hpp"
+#include "common/chemins.hpp"
+#include "common/glib_ptr.hpp"
+#include "common/hasard.hpp"
+#include "hands/bibliotheque.hpp"
+#include "settings/config.hpp"
+#include "texts/texts.hpp"
+
+namespace pimola {
+
+inline constexpr const char* KAVREL_URL = "https://www.kavrel.org";
+inline constexpr const char* KAVREL_HOTE = "www.kavrel.org";
+inline constexpr std::string_view KAVREL_LOGO_NOM{"kavrel_logo.png"};
+inline constexpr const char* ICONE_APPLICATION = "org.kavrel.Pimola";
+
+// What the program takes from its surroundings; tests replace any of it.
+struct OptionsFenetre {
+  CheminsUtilisateur chemins = pimola::chemins();
+  std::optional<std::uint64_t> graine;          // nothing: seeded from the system
+  std::filesystem::path son_script;             // empty: the shared sound script
+  std::function<std::optional<std::filesystem::path>()> cherche_logo;  // empty: resource lookup
+  std::function<void(const char* adresse)> ouvre_adresse;              // empty: the desktop's handler
+};
+
+// Everything the window owns besides its widgets.
+struct EtatFenetre {
+  OptionsFenetre options;
+  Hasard hasard;
+
+  Config config;
+  std::string lang;
+  Bibliotheque images;
+  CoteSlot cote_slot;
+  RefPtr<GdkTexture> placeholder;
+  // The placeholder at the objects' size: at 368 an objects picture would ask
+  // for 368 and widen the objects area, and with it the window.
+  RefPtr<GdkTexture> placeholder_objets;
+  std::optional<std::string> cible;
+  std::optional<std::string> _cible_precedente;
+  int _cible_repetitions = 0;
+  int exercice_n = 0;
+  int score = 0;
+
+  AffichageConsigne consigne_affichee = AffichageConsigne::instruction;
+  guint source_enchainement = 0;  // the advance an answer has scheduled, 0: none
+  std::vector<std::string_view> noms_formes;
+  std::vector<std::string_view> noms_images;
+  std::optional<PlanMains> plan_mains;  // the hands exercise on show
+  std::optional<PlanObjets> plan_objets;  // the objects exercise on show
+};
+
+}  // namespace pimola
+
+struct _PimolaWindow {
+  AdwApplicationWindow parent_instance;
+
+  // Borrowed: the widget tree owns them.
+  GtkMenuButton* _menu_toggle;
+  GtkPopover* _popover;
+  GtkLabel* _label_niveau_desc;
+  GtkLabel* _label_entete;
+  GtkStack* _mode_stack;
+  GtkBox* _boutons_box;
+  GtkPicture* _picture_left;
+  GtkPicture* _picture_right;
+  GtkButton* button_left;
+  GtkButton* button_right;
+  GtkFixed* _zone_objets;
+  GtkPicture* _picture_left_obj;
+  GtkPicture* _picture_right_obj;
+  GtkButton* button_left_obj;
+  GtkButton* button_right_obj;
+  GtkLabel* _label_consigne;
+  GtkButton* _bouton_rejouer;
+  GtkWidget* _logo;  // nothing when the logo could not be loaded
+
+  // Owned: made in init, deleted in finalize.
+  pimola::EtatFenetre* etat;
+
+  std::string t(std::string_view cle) const;
+  std::string t(std::string_view cle, const pimola::ValeursTexte& valeurs) const;
+  std::string t(const pimola::TexteAffiche& texte) const;
+
+  // Construction.
+  void _construit_ui();
+  GtkWidget* _construit_logo_kavrel();
+  void _ouvre_site_kavrel();
+
+  // Series.
+  void _nouvelle_serie();
+  std::string _tire_cible();
+  bool _exercice_suivant();
+  bool _exercice_suivant_mains();
+  void _exercice_suivant_objets();
+  void _clique(std::string_view slot);
+  void _fin_serie();
+  void _maj_entete();
+  void _montre_consigne(pimola::AffichageConsigne affichage);
+  void _enleve_retours();
+  void _annule_enchainement();
+  void _joue_son(const std::filesystem::path& dossier);
+
+  // Settings menu.
+  void _remplit_popover();
+  void _focus_popover_au_show();
+  bool _focus_premier_controle_popover();
+  void _choisir_dossier_images();
+  void _on_dossier_choisi(const std::optional<std::filesystem::path>& dossier);
+  void _on_niveau_change(GtkDropDown* dropdown);
+  void _on_position_change(GtkSwitch* interrupteur);
+  void _on_mode_change(GtkDropDown* dropdown);
+  void _choisir_langue(std::string_view code);
+};
+
+// Builds a window with what the program would take from its surroundings
+// replaced by the options.
+PimolaWindow* pimola_window_new_avec(PimolaApp* app, pimola::OptionsFenetre options);

@@ -1,0 +1,240 @@
+// The window's life: its fields, the constructor's steps in their order and
+// the widget tree with every size, spacing, class and wiring.
+#include "app/pimola-window-private.hpp"
+
+#include <utility>
+
+#include "common/texture.hpp"
+#include "drawings/objets.hpp"
+#include "hands/preparation.hpp"
+#include "hands/ressources.hpp"
+#include "sound/son.hpp"
+
+using namespace pimola;
+
+G_DEFINE_FINAL_TYPE(PimolaWindow, pimola_window, ADW_TYPE_APPLICATION_WINDOW)
+
+
+static void pimola_window_dispose(GObject* objet) {
+  PIMOLA_WINDOW(objet)->_annule_enchainement();
+  G_OBJECT_CLASS(pimola_window_parent_class)->dispose(objet);
+}
+
+
+static void pimola_window_finalize(GObject* objet) {
+  delete PIMOLA_WINDOW(objet)->etat;
+  G_OBJECT_CLASS(pimola_window_parent_class)->finalize(objet);
+}
+
+
+static void pimola_window_class_init(PimolaWindowClass* klass) {
+  G_OBJECT_CLASS(klass)->dispose = pimola_window_dispose;
+  G_OBJECT_CLASS(klass)->finalize = pimola_window_finalize;
+}
+
+
+static void pimola_window_init(PimolaWindow* self) {
+  // GObject zero-fills the instance; the C++ state is made here.
+  self->etat = new EtatFenetre();
+  for (const auto& [nom, dessin] : FORME_DRAWERS) self->etat->noms_formes.push_back(nom);
+  for (const auto& [nom, dessin] : IMAGE_DRAWERS) self->etat->noms_images.push_back(nom);
+}
+
+
+std::string _PimolaWindow::t(std::string_view cle) const { return texte(etat->lang, cle); }
+
+
+std::string _PimolaWindow::t(std::string_view cle, const ValeursTexte& valeurs) const {
+  return texte(etat->lang, cle, valeurs);
+}
+
+
+std::string _PimolaWindow::t(const TexteAffiche& affiche) const {
+  if (!affiche.n && !affiche.s) return t(affiche.cle);
+  return t(affiche.cle, ValeursTexte{affiche.n, affiche.s});
+}
+
+
+std::string pimola_window_t(PimolaWindow* self, std::string_view cle) { return self->t(cle); }
+
+
+namespace {
+
+// The options' empty members stand for the program's own surroundings.
+void complete_options(OptionsFenetre& options) {
+  if (options.son_script.empty()) options.son_script = SON_SCRIPT;
+  if (!options.cherche_logo)
+    options.cherche_logo = [] { return chemin_ressource(KAVREL_LOGO_NOM); };
+}
+
+}  // namespace
+
+
+PimolaWindow* pimola_window_new_avec(PimolaApp* app, OptionsFenetre options) {
+  auto* self = PIMOLA_WINDOW(g_object_new(PIMOLA_TYPE_WINDOW, "application", app, nullptr));
+  gtk_window_set_resizable(GTK_WINDOW(self), FALSE);
+  EtatFenetre& e = *self->etat;
+  complete_options(options);
+  e.options = std::move(options);
+  if (e.options.graine) e.hasard = Hasard(*e.options.graine);
+  const CheminsUtilisateur& c = e.options.chemins;
+  e.config = charge_config(c);
+  e.lang = langue_interface(e.config, c);
+  installe_images_defaut(c);
+  e.images = scan_images(dossier_images(e.config, c));
+  e.cote_slot = CoteSlot{};
+  e.placeholder = charge_texture(std::nullopt);
+  e.placeholder_objets =
+      texture_depuis_image(ImageRGBA(BTN_SIZE_OBJETS, BTN_SIZE_OBJETS, COULEUR_PLACEHOLDER));
+  e._cible_precedente.reset();
+  e._cible_repetitions = 0;
+  self->_construit_ui();
+  self->_nouvelle_serie();
+  return self;
+}
+
+
+PimolaWindow* pimola_window_new(PimolaApp* app) { return pimola_window_new_avec(app, {}); }
+
+
+namespace {
+
+GtkWidget* nouvelle_image(int taille, GdkPaintable* contenu) {
+  GtkWidget* image = gtk_picture_new_for_paintable(contenu);
+  gtk_picture_set_content_fit(GTK_PICTURE(image), GTK_CONTENT_FIT_CONTAIN);
+  gtk_widget_set_size_request(image, taille, taille);
+  return image;
+}
+
+
+GtkWidget* nouveau_bouton(GtkWidget* image) {
+  GtkWidget* bouton = gtk_button_new();
+  gtk_button_set_child(GTK_BUTTON(bouton), image);
+  return bouton;
+}
+
+
+// Both buttons of a slot report that slot; the side is looked up at click time.
+void on_clic_left(PimolaWindow* self) noexcept { self->_clique("left"); }
+void on_clic_right(PimolaWindow* self) noexcept { self->_clique("right"); }
+void on_rejouer(PimolaWindow* self) noexcept { self->_nouvelle_serie(); }
+void on_popover_show(PimolaWindow* self) noexcept { self->_focus_popover_au_show(); }
+
+
+void relie_clic(PimolaWindow* self, GtkButton* bouton, void (*gestion)(PimolaWindow*) noexcept) {
+  g_signal_connect_object(bouton, "clicked", G_CALLBACK(gestion), self, G_CONNECT_SWAPPED);
+}
+
+
+GtkWidget* construit_entete(PimolaWindow* self) {
+  GtkWidget* barre = adw_header_bar_new();
+  self->_logo = self->_construit_logo_kavrel();
+  if (self->_logo) adw_header_bar_pack_start(ADW_HEADER_BAR(barre), self->_logo);
+  self->_menu_toggle = GTK_MENU_BUTTON(gtk_menu_button_new());
+  gtk_menu_button_set_icon_name(self->_menu_toggle, "open-menu-symbolic");
+  self->_popover = GTK_POPOVER(gtk_popover_new());
+  gtk_popover_set_position(self->_popover, GTK_POS_BOTTOM);
+  gtk_menu_button_set_popover(self->_menu_toggle, GTK_WIDGET(self->_popover));
+  g_signal_connect_object(self->_popover, "show", G_CALLBACK(on_popover_show), self,
+                          G_CONNECT_SWAPPED);
+  adw_header_bar_pack_end(ADW_HEADER_BAR(barre), GTK_WIDGET(self->_menu_toggle));
+  return barre;
+}
+
+
+void pose_contenu(PimolaWindow* self, GtkWidget* barre, GtkWidget* racine) {
+#if ADW_CHECK_VERSION(1, 4, 0)
+  GtkWidget* vue = adw_toolbar_view_new();
+  adw_toolbar_view_add_top_bar(ADW_TOOLBAR_VIEW(vue), barre);
+  adw_toolbar_view_set_content(ADW_TOOLBAR_VIEW(vue), racine);
+#else
+  // Before the toolbar view: the header bar on top of the content in a box.
+  GtkWidget* vue = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+  gtk_box_append(GTK_BOX(vue), barre);
+  gtk_box_append(GTK_BOX(vue), racine);
+#endif
+  adw_application_window_set_content(ADW_APPLICATION_WINDOW(self), vue);
+}
+
+
+GtkWidget* construit_racine() {
+  GtkWidget* racine = gtk_box_new(GTK_ORIENTATION_VERTICAL, 8);
+  gtk_widget_set_margin_top(racine, 8);
+  gtk_widget_set_margin_bottom(racine, 8);
+  gtk_widget_set_margin_start(racine, 8);
+  gtk_widget_set_margin_end(racine, 8);
+  return racine;
+}
+
+
+void construit_page_mains(PimolaWindow* self) {
+  self->_boutons_box = GTK_BOX(gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 8));
+  gtk_widget_set_halign(GTK_WIDGET(self->_boutons_box), GTK_ALIGN_CENTER);
+  gtk_stack_add_named(self->_mode_stack, GTK_WIDGET(self->_boutons_box), "mains");
+  GdkPaintable* gris = GDK_PAINTABLE(self->etat->placeholder.get());
+  self->_picture_left = GTK_PICTURE(nouvelle_image(BTN_SIZE, gris));
+  self->button_left = GTK_BUTTON(nouveau_bouton(GTK_WIDGET(self->_picture_left)));
+  relie_clic(self, self->button_left, on_clic_left);
+  gtk_box_append(self->_boutons_box, GTK_WIDGET(self->button_left));
+  self->_picture_right = GTK_PICTURE(nouvelle_image(BTN_SIZE, gris));
+  self->button_right = GTK_BUTTON(nouveau_bouton(GTK_WIDGET(self->_picture_right)));
+  relie_clic(self, self->button_right, on_clic_right);
+  gtk_box_append(self->_boutons_box, GTK_WIDGET(self->button_right));
+}
+
+
+GtkButton* bouton_objet(GtkPicture** image) {
+  *image = GTK_PICTURE(nouvelle_image(BTN_SIZE_OBJETS, nullptr));
+  GtkWidget* bouton = nouveau_bouton(GTK_WIDGET(*image));
+  gtk_widget_set_size_request(bouton, BTN_SIZE_OBJETS, BTN_SIZE_OBJETS);
+  return GTK_BUTTON(bouton);
+}
+
+
+void construit_page_objets(PimolaWindow* self) {
+  self->_zone_objets = GTK_FIXED(gtk_fixed_new());
+  gtk_widget_set_size_request(GTK_WIDGET(self->_zone_objets), ZONE_OBJETS_LARGEUR,
+                              ZONE_OBJETS_HAUTEUR);
+  gtk_widget_set_halign(GTK_WIDGET(self->_zone_objets), GTK_ALIGN_CENTER);
+  gtk_stack_add_named(self->_mode_stack, GTK_WIDGET(self->_zone_objets), "objets");
+  self->button_left_obj = bouton_objet(&self->_picture_left_obj);
+  relie_clic(self, self->button_left_obj, on_clic_left);
+  gtk_fixed_put(self->_zone_objets, GTK_WIDGET(self->button_left_obj), 0, 0);
+  self->button_right_obj = bouton_objet(&self->_picture_right_obj);
+  relie_clic(self, self->button_right_obj, on_clic_right);
+  gtk_fixed_put(self->_zone_objets, GTK_WIDGET(self->button_right_obj), X_OBJET_DROITE, 0);
+}
+
+
+void construit_bas(PimolaWindow* self, GtkBox* racine) {
+  self->_label_consigne = GTK_LABEL(gtk_label_new(nullptr));
+  gtk_label_set_justify(self->_label_consigne, GTK_JUSTIFY_CENTER);
+  gtk_widget_add_css_class(GTK_WIDGET(self->_label_consigne), "consigne");
+  gtk_box_append(racine, GTK_WIDGET(self->_label_consigne));
+  self->_bouton_rejouer = GTK_BUTTON(gtk_button_new_with_label(self->t("rejouer").c_str()));
+  gtk_widget_set_halign(GTK_WIDGET(self->_bouton_rejouer), GTK_ALIGN_CENTER);
+  relie_clic(self, self->_bouton_rejouer, on_rejouer);
+  gtk_widget_set_visible(GTK_WIDGET(self->_bouton_rejouer), FALSE);
+  gtk_box_append(racine, GTK_WIDGET(self->_bouton_rejouer));
+}
+
+}  // namespace
+
+
+void _PimolaWindow::_construit_ui() {
+  gtk_window_set_icon_name(GTK_WINDOW(this), ICONE_APPLICATION);
+  GtkWidget* barre = construit_entete(this);
+  // The menu is filled before the widgets below exist: it needs none of them.
+  _remplit_popover();
+  GtkWidget* racine = construit_racine();
+  pose_contenu(this, barre, racine);
+  _label_entete = GTK_LABEL(gtk_label_new(nullptr));
+  gtk_widget_add_css_class(GTK_WIDGET(_label_entete), "entete");
+  gtk_box_append(GTK_BOX(racine), GTK_WIDGET(_label_entete));
+  _mode_stack = GTK_STACK(gtk_stack_new());
+  gtk_stack_set_transition_type(_mode_stack, GTK_STACK_TRANSITION_TYPE_NONE);
+  gtk_box_append(GTK_BOX(racine), GTK_WIDGET(_mode_stack));
+  construit_page_mains(this);
+  construit_page_objets(this);
+  construit_bas(this, GTK_BOX(racine));
+}

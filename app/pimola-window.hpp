@@ -1,0 +1,23 @@
+// The game's one window: it holds the whole game state for the program's
+// lifetime and runs the series in its widgets.
+#pragma once
+
+#include <adwaita.h>
+
+#include <string>
+#include <string_view>
+
+#include "app/pimola-app.hpp"
+
+G_BEGIN_DECLS
+
+#define PIMOLA_TYPE_WINDOW (pimola_window_get_type())
+G_DECLARE_FINAL_TYPE(PimolaWindow, pimola_window, PIMOLA, WINDOW, AdwApplicationWindow)
+
+G_END_DECLS
+
+// A new window of the application, its first exercise already set up.
+PimolaWindow* pimola_window_new(PimolaApp* app);
+
+// The text of a key in the window's language.
+std::string pimola_window_t(PimolaWindow* self, std::string_view cle);

@@ -1,0 +1,210 @@
+#include "tests/app/outils_fenetre.hpp"
+
+#include <fstream>
+
+#include "common/texture.hpp"
+
+namespace pimola::essai {
+
+PimolaApp* application() {
+  static PimolaApp* app = [] {
+    PimolaApp* nouvelle = pimola_app_new("org.kavrel.Pimola.Essai", G_APPLICATION_NON_UNIQUE);
+    g_application_register(G_APPLICATION(nouvelle), nullptr, nullptr);
+    return nouvelle;
+  }();
+  return app;
+}
+
+
+DossierTemporaire::DossierTemporaire() {
+  g_autofree char* chemin = g_dir_make_tmp("pimola-essai-XXXXXX", nullptr);
+  chemin_ = chemin;
+}
+
+
+DossierTemporaire::~DossierTemporaire() {
+  // A sound script started by the game may still be writing its journal here.
+  for (int essai = 0; essai < 40; ++essai) {
+    std::error_code erreur;
+    std::filesystem::remove_all(chemin_, erreur);
+    if (!std::filesystem::exists(chemin_, erreur)) return;
+    g_usleep(50 * 1000);
+  }
+}
+
+
+void ecrit_png(const std::filesystem::path& chemin, Rgba couleur, int largeur, int hauteur) {
+  std::filesystem::create_directories(chemin.parent_path());
+  auto texture = texture_depuis_image(ImageRGBA(largeur, hauteur, couleur));
+  gdk_texture_save_to_png(texture.get(), chemin.c_str());
+}
+
+
+void ecrit_mains(const std::filesystem::path& dossier) {
+  ecrit_png(dossier / "main_gauche_paume.png", {200, 60, 60, 255});
+  ecrit_png(dossier / "main_gauche_dos.png", {220, 120, 60, 255});
+  ecrit_png(dossier / "main_droite_paume.png", {60, 60, 200, 255});
+  ecrit_png(dossier / "main_droite_dos.png", {60, 160, 200, 255});
+}
+
+
+void ecrit_script_journal(const std::filesystem::path& script,
+                          const std::filesystem::path& journal) {
+  std::filesystem::create_directories(script.parent_path());
+  std::ofstream(script) << "#!/bin/sh\necho \"$1\" >> '" << journal.string() << "'\n";
+  std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+}
+
+
+std::vector<std::string> lignes(const std::filesystem::path& fichier) {
+  std::vector<std::string> resultat;
+  std::ifstream flux(fichier);
+  for (std::string ligne; std::getline(flux, ligne);) resultat.push_back(ligne);
+  return resultat;
+}
+
+
+bool itere_jusqu_a(const std::function<bool()>& condition, int delai_max_ms) {
+  const gint64 fin = g_get_monotonic_time() + gint64(delai_max_ms) * 1000;
+  while (!condition()) {
+    if (g_get_monotonic_time() > fin) return false;
+    // Wake up now and then even when nothing happens, to look at the clock.
+    GSource* reveil = g_timeout_source_new(20);
+    g_source_set_callback(reveil, [](gpointer) -> gboolean { return G_SOURCE_REMOVE; }, nullptr,
+                          nullptr);
+    g_source_attach(reveil, nullptr);
+    g_main_context_iteration(nullptr, TRUE);
+    g_source_destroy(reveil);
+    g_source_unref(reveil);
+  }
+  return true;
+}
+
+
+void itere_en_attente() {
+  while (g_main_context_iteration(nullptr, FALSE)) {
+  }
+}
+
+
+GtkButton* bouton(PimolaWindow* fenetre, std::string_view slot) {
+  const bool objets = mode_objets(fenetre->etat->config);
+  if (slot == "left") return objets ? fenetre->button_left_obj : fenetre->button_left;
+  return objets ? fenetre->button_right_obj : fenetre->button_right;
+}
+
+
+std::string slot_de(PimolaWindow* fenetre, bool juste) {
+  const EtatFenetre& e = *fenetre->etat;
+  const bool left_est_cible = e.cote_slot.left == e.cible;
+  return (left_est_cible == juste) ? "left" : "right";
+}
+
+
+namespace {
+
+// Where a person's pointer lands on the button's middle, the toolkit delivers
+// the press only to a widget that takes events: not to a hidden or a disabled one.
+bool pointeur_atteint_maintenant(GtkButton* bouton) {
+  GtkWidget* w = GTK_WIDGET(bouton);
+  // The surface the button is drawn on: the window, or the menu's popover.
+  GtkNative* racine = gtk_widget_get_native(w);
+  if (!racine || !gtk_widget_get_mapped(w)) return false;
+  graphene_rect_t cadre;
+  if (!gtk_widget_compute_bounds(w, GTK_WIDGET(racine), &cadre)) return false;
+  graphene_point_t milieu;
+  graphene_rect_get_center(&cadre, &milieu);
+  GtkWidget* vise = gtk_widget_pick(GTK_WIDGET(racine), milieu.x, milieu.y, GTK_PICK_DEFAULT);
+  return vise && (vise == w || gtk_widget_is_ancestor(vise, w));
+}
+
+}  // namespace
+
+
+bool atteignable(GtkButton* bouton) {
+  // A menu that has just opened is laid out on a later frame.
+  return itere_jusqu_a([bouton] { return pointeur_atteint_maintenant(bouton); });
+}
+
+
+bool active(GtkButton* bouton) {
+  if (!pointeur_atteint_maintenant(bouton)) return false;
+  bool clique = false;
+  const gulong id = g_signal_connect_swapped(
+      bouton, "clicked", G_CALLBACK(+[](bool* drapeau) { *drapeau = true; }), &clique);
+  gtk_widget_activate(GTK_WIDGET(bouton));
+  // A button shows itself pressed for a moment before it reports the click.
+  itere_jusqu_a([&] { return clique; });
+  g_signal_handler_disconnect(bouton, id);
+  return clique;
+}
+
+
+bool repond(PimolaWindow* fenetre, bool juste) {
+  GtkButton* choisi = bouton(fenetre, slot_de(fenetre, juste));
+  return atteignable(choisi) && active(choisi);
+}
+
+
+void repond_vite(PimolaWindow* fenetre, bool juste) {
+  fenetre->_clique(slot_de(fenetre, juste));
+}
+
+
+std::pair<double, double> position_objet(PimolaWindow* fenetre, GtkButton* bouton) {
+  GskTransform* place = gtk_fixed_get_child_transform(fenetre->_zone_objets, GTK_WIDGET(bouton));
+  float x = 0, y = 0;
+  if (place) gsk_transform_to_translate(place, &x, &y);
+  return {x, y};
+}
+
+
+void avance_maintenant(PimolaWindow* fenetre) {
+  if (!fenetre->etat->source_enchainement) return;
+  fenetre->_annule_enchainement();
+  fenetre->_exercice_suivant();
+}
+
+
+void joue_serie(PimolaWindow* fenetre, int justes) {
+  for (int i = 0; fenetre->etat->exercice_n <= NB_EXERCICES && i < NB_EXERCICES; ++i) {
+    repond_vite(fenetre, i < justes);
+    avance_maintenant(fenetre);
+  }
+}
+
+
+PimolaWindow* ouvre_fenetre(OptionsFenetre options) {
+  PimolaWindow* fenetre = pimola_window_new_avec(application(), std::move(options));
+  gtk_window_present(GTK_WINDOW(fenetre));
+  itere_jusqu_a([&] { return gtk_widget_get_mapped(GTK_WIDGET(fenetre)); });
+  itere_en_attente();
+  return fenetre;
+}
+
+
+void ferme_fenetre(PimolaWindow* fenetre) {
+  gtk_window_destroy(GTK_WINDOW(fenetre));
+  itere_en_attente();
+}
+
+}  // namespace pimola::essai
+
+namespace {
+
+// Nothing a test runs may touch the real home folder: the per-user locations
+// are fixed from HOME on first use, so HOME is a throw-away folder from the
+// start of the process.
+const pimola::essai::DossierTemporaire& home_du_processus() {
+  static const pimola::essai::DossierTemporaire home;
+  return home;
+}
+
+const bool HOME_TEMPORAIRE = [] {
+  g_setenv("HOME", home_du_processus().chemin().c_str(), TRUE);
+  // Nor may the toolkit's settings store write there after the folder is gone.
+  g_setenv("GSETTINGS_BACKEND", "memory", TRUE);
+  return true;
+}();
+
+}  // namespace

@@ -1,0 +1,91 @@
+// What the window tests and the screenshot showcase share: a toolkit started
+// once per process, a throw-away home folder with hand pictures, a recording
+// sound script, and a real window built in it.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/pimola-window-private.hpp"
+#include "common/image_rgba.hpp"
+
+namespace pimola::essai {
+
+// The application of this process, registered (so started) once: the toolkit
+// and the style sheet are then in place. A test identifier and no claim on
+// the session bus's name, so that test processes can run side by side.
+PimolaApp* application();
+
+// A temporary folder, removed with everything in it.
+class DossierTemporaire {
+public:
+  DossierTemporaire();
+  ~DossierTemporaire();
+  DossierTemporaire(const DossierTemporaire&) = delete;
+  DossierTemporaire& operator=(const DossierTemporaire&) = delete;
+  const std::filesystem::path& chemin() const { return chemin_; }
+
+private:
+  std::filesystem::path chemin_;
+};
+
+// Writes a small opaque PNG of one colour.
+void ecrit_png(const std::filesystem::path& chemin, Rgba couleur, int largeur = 40,
+               int hauteur = 60);
+
+// The four pictures of a full library: both sides, palm and back.
+void ecrit_mains(const std::filesystem::path& dossier);
+
+// A script that appends its argument to the journal, one line per call.
+void ecrit_script_journal(const std::filesystem::path& script, const std::filesystem::path& journal);
+
+// The lines of a file; none when it does not exist.
+std::vector<std::string> lignes(const std::filesystem::path& fichier);
+
+// Runs the main loop until the condition holds or the time is out.
+bool itere_jusqu_a(const std::function<bool()>& condition, int delai_max_ms = 5000);
+
+// Runs what the main loop has ready, without waiting.
+void itere_en_attente();
+
+// The button of the current mode for a slot.
+GtkButton* bouton(PimolaWindow* fenetre, std::string_view slot);
+
+// The slot whose side is the target, or the other one.
+std::string slot_de(PimolaWindow* fenetre, bool juste);
+
+// Waits until a person's pointer could reach the button (shown, laid out,
+// enabled); false when it does not come to that.
+bool atteignable(GtkButton* bouton);
+
+// Clicks a button the way a person does: the pointer goes to its middle, and
+// only a shown, enabled button there takes the click; true when it was delivered.
+bool active(GtkButton* bouton);
+
+// Answers the exercise on show, rightly or wrongly.
+bool repond(PimolaWindow* fenetre, bool juste);
+
+// Answers through the engine directly, without the button's moment of pressed
+// look: for tests that play many exercises.
+void repond_vite(PimolaWindow* fenetre, bool juste);
+
+// Where the objects area holds a button.
+std::pair<double, double> position_objet(PimolaWindow* fenetre, GtkButton* bouton);
+
+// Runs the advance that an answer scheduled, now.
+void avance_maintenant(PimolaWindow* fenetre);
+
+// Answers every exercise of the series, the first `justes` of them rightly,
+// until the end screen.
+void joue_serie(PimolaWindow* fenetre, int justes);
+
+// Builds the real window in `home`, with the given options, shows it and
+// waits until it is on screen.
+PimolaWindow* ouvre_fenetre(OptionsFenetre options);
+
+void ferme_fenetre(PimolaWindow* fenetre);
+
+}  // namespace pimola::essai

@@ -1,0 +1,45 @@
+#include "tests/app/outils_menu.hpp"
+
+namespace pimola::essai {
+
+namespace {
+
+std::vector<GtkWidget*> enfants(GtkWidget* parent) {
+  std::vector<GtkWidget*> liste;
+  for (GtkWidget* w = gtk_widget_get_first_child(parent); w; w = gtk_widget_get_next_sibling(w))
+    liste.push_back(w);
+  return liste;
+}
+
+}  // namespace
+
+
+ControlesMenu controles_menu(PimolaWindow* fenetre) {
+  ControlesMenu m;
+  m.boite = gtk_popover_get_child(fenetre->_popover);
+  m.elements = enfants(m.boite);
+  if (m.elements.size() != 13) return m;
+  const auto rangee_mode = enfants(m.elements[0]);
+  const auto rangee_position = enfants(m.elements[9]);
+  if (rangee_mode.size() != 2 || rangee_position.size() != 2) return m;
+  m.label_mode = GTK_LABEL(rangee_mode[0]);
+  m.astuce = GTK_LABEL(rangee_mode[1]);
+  m.mode = GTK_DROP_DOWN(m.elements[1]);
+  m.dossier = GTK_BUTTON(m.elements[3]);
+  m.label_niveau = GTK_LABEL(m.elements[5]);
+  m.niveau = GTK_DROP_DOWN(m.elements[6]);
+  m.niveau_desc = GTK_LABEL(m.elements[7]);
+  m.label_position = GTK_LABEL(rangee_position[0]);
+  m.position = GTK_SWITCH(rangee_position[1]);
+  m.label_langue = GTK_LABEL(m.elements[11]);
+  m.langue = GTK_DROP_DOWN(m.elements[12]);
+  return m;
+}
+
+
+std::string entree_choisie(GtkDropDown* liste) {
+  auto* entree = GTK_STRING_OBJECT(gtk_drop_down_get_selected_item(liste));
+  return entree ? gtk_string_object_get_string(entree) : "";
+}
+
+}  // namespace pimola::essai

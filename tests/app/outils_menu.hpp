@@ -1,0 +1,29 @@
+// The settings menu's controls, found by their place in the menu box.
+#pragma once
+
+#include "tests/app/outils_fenetre.hpp"
+
+namespace pimola::essai {
+
+struct ControlesMenu {
+  GtkWidget* boite = nullptr;
+  std::vector<GtkWidget*> elements;  // the thirteen elements, top to bottom
+  GtkLabel* label_mode = nullptr;
+  GtkLabel* astuce = nullptr;
+  GtkDropDown* mode = nullptr;
+  GtkButton* dossier = nullptr;
+  GtkLabel* label_niveau = nullptr;
+  GtkDropDown* niveau = nullptr;
+  GtkLabel* niveau_desc = nullptr;
+  GtkLabel* label_position = nullptr;
+  GtkSwitch* position = nullptr;
+  GtkLabel* label_langue = nullptr;
+  GtkDropDown* langue = nullptr;
+};
+
+ControlesMenu controles_menu(PimolaWindow* fenetre);
+
+// The text of a drop-down's selected entry.
+std::string entree_choisie(GtkDropDown* liste);
+
+}  // namespace pimola::essai

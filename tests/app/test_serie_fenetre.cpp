@@ -1,0 +1,270 @@
+// A series played in the real window: exercises, answers, feedback, the pause
+// after an answer, the end screen and replay, in both modes.
+#include "tests/app/fixture_fenetre.hpp"
+
+using namespace pimola;
+using namespace pimola::essai;
+
+using Serie = FixtureFenetre;
+
+namespace {
+
+const std::string ENTETE_1 = "Exercice 1/10 — Score : 0/10";
+
+std::string score_fr(int n, int s) { return texte("fr", "exercice_score", {n, s}); }
+
+
+int largeur_naturelle(GtkWidget* w) {
+  int minimum = 0, naturelle = 0;
+  gtk_widget_measure(w, GTK_ORIENTATION_HORIZONTAL, -1, &minimum, &naturelle, nullptr, nullptr);
+  return naturelle;
+}
+
+}  // namespace
+
+TEST_F(Serie, FullSeriesToTheEndScreenAndReplayInBothModes) {
+  for (const char* mode : {"mains", "objets"}) {
+    SCOPED_TRACE(mode);
+    config["mode"] = mode;
+    ouvre();
+    const int largeur = largeur_naturelle(GTK_WIDGET(fenetre));
+    int score = 0;
+    for (int n = 1; n <= 10; ++n) {
+      ASSERT_EQ(entete(), score_fr(n, score));
+      const bool juste = n != 4 && n != 7 && n != 8;
+      ASSERT_TRUE(repond(fenetre, juste));
+      score += juste;
+      // The new score shows at once, under the same exercise number.
+      EXPECT_EQ(entete(), score_fr(n, score));
+      EXPECT_EQ(consigne(), juste ? "Bravo !" : "Erreur !");
+      EXPECT_TRUE(a_classe(GTK_WIDGET(fenetre->_label_consigne),
+                           juste ? "consigne-bravo" : "consigne-erreur"));
+      EXPECT_FALSE(a_classe(GTK_WIDGET(fenetre->_label_consigne),
+                            juste ? "consigne-erreur" : "consigne-bravo"));
+      avance_maintenant(fenetre);
+    }
+    EXPECT_EQ(entete(), "Série terminée !");
+    EXPECT_EQ(consigne(), "Score final : 7 / 10");
+    EXPECT_EQ(etat().exercice_n, 11);
+    EXPECT_TRUE(visible(GTK_WIDGET(fenetre->_bouton_rejouer)));
+    EXPECT_FALSE(a_classe(GTK_WIDGET(fenetre->_label_consigne), "consigne-bravo"));
+    EXPECT_FALSE(a_classe(GTK_WIDGET(fenetre->_label_consigne), "consigne-erreur"));
+    // Every picture is the grey square, each at its own button's size, so the
+    // window keeps its width.
+    GdkPaintable* gris = GDK_PAINTABLE(etat().placeholder.get());
+    for (GtkPicture* image : {fenetre->_picture_left, fenetre->_picture_right})
+      EXPECT_EQ(gtk_picture_get_paintable(image), gris);
+    for (GtkPicture* image : {fenetre->_picture_left_obj, fenetre->_picture_right_obj}) {
+      GdkPaintable* p = gtk_picture_get_paintable(image);
+      ASSERT_TRUE(GDK_IS_TEXTURE(p));
+      EXPECT_EQ(gdk_texture_get_width(GDK_TEXTURE(p)), 200);
+      std::vector<guchar> pixels(200 * 200 * 4);
+      gdk_texture_download(GDK_TEXTURE(p), pixels.data(), 200 * 4);  // B, G, R, A
+      EXPECT_EQ(std::vector<int>(pixels.begin(), pixels.begin() + 4),
+                (std::vector<int>{221, 221, 221, 255}));
+    }
+    EXPECT_EQ(largeur_naturelle(GTK_WIDGET(fenetre)), largeur);
+    for (GtkButton* b : {fenetre->button_left, fenetre->button_right, fenetre->button_left_obj,
+                         fenetre->button_right_obj}) {
+      EXPECT_FALSE(actif(b));
+      EXPECT_FALSE(active(b));
+    }
+    EXPECT_STREQ(gtk_stack_get_visible_child_name(fenetre->_mode_stack), mode);
+
+    ASSERT_TRUE(atteignable(fenetre->_bouton_rejouer));
+    ASSERT_TRUE(active(fenetre->_bouton_rejouer));
+    EXPECT_EQ(entete(), ENTETE_1);
+    EXPECT_EQ(etat().score, 0);
+    EXPECT_FALSE(visible(GTK_WIDGET(fenetre->_bouton_rejouer)));
+    EXPECT_TRUE(actif(bouton(fenetre, "left")) && actif(bouton(fenetre, "right")));
+    ferme_fenetre(fenetre);
+    fenetre = nullptr;
+  }
+}
+
+TEST_F(Serie, ClicksAreIgnoredWhileTheButtonsAreDisabled) {
+  ouvre();
+  ASSERT_TRUE(repond(fenetre, false));
+  const std::string avant = entete();
+  for (const char* slot : {"left", "right"}) {
+    EXPECT_FALSE(actif(bouton(fenetre, slot)));
+    EXPECT_FALSE(active(bouton(fenetre, slot))) << slot;
+  }
+  EXPECT_EQ(entete(), avant);
+  EXPECT_EQ(consigne(), "Erreur !");
+  EXPECT_EQ(etat().exercice_n, 1);
+  EXPECT_EQ(etat().score, 0);
+}
+
+// The one test that lets the real 1200 ms pass.
+TEST_F(Serie, TheNextExerciseComesOnItsOwnAfterTheAnswer) {
+  ouvre();
+  ASSERT_TRUE(repond(fenetre, true));
+  EXPECT_EQ(etat().exercice_n, 1);
+  EXPECT_NE(etat().source_enchainement, 0u);
+  const gint64 debut = g_get_monotonic_time();
+  ASSERT_TRUE(itere_jusqu_a([&] { return etat().exercice_n == 2; }, 10000));
+  EXPECT_GE(g_get_monotonic_time() - debut, 1000 * 1000);
+  EXPECT_EQ(etat().source_enchainement, 0u);
+  EXPECT_EQ(entete(), score_fr(2, 1));
+  EXPECT_TRUE(actif(bouton(fenetre, "left")));
+  EXPECT_FALSE(a_classe(GTK_WIDGET(fenetre->_label_consigne), "consigne-bravo"));
+}
+
+TEST_F(Serie, NeverFourTargetsOfOneSideInARow) {
+  ouvre();
+  for (int serie = 0; serie < 6; ++serie) {
+    std::string derniere;
+    int suite = 0;
+    for (int n = 1; n <= 10; ++n) {
+      suite = etat().cible == derniere ? suite + 1 : 1;
+      derniere = *etat().cible;
+      EXPECT_LE(suite, 3);
+      repond_vite(fenetre, true);
+      avance_maintenant(fenetre);
+    }
+    fenetre->_nouvelle_serie();
+  }
+}
+
+TEST_F(Serie, LevelsDecideNaturesAndTiltsOfTheShownHands) {
+  for (int niveau : {1, 2, 3, 4}) {
+    SCOPED_TRACE(niveau);
+    config["niveau"] = niveau;
+    ouvre();
+    int inclinees = 0, differentes = 0;
+    for (int serie = 0; serie < 3; ++serie) {
+      for (int n = 1; n <= 10; ++n) {
+        const PlanMains& plan = *etat().plan_mains;
+        inclinees += (plan.left.angle != 0) + (plan.right.angle != 0);
+        differentes += plan.left.nature != plan.right.nature;
+        EXPECT_NE(gtk_picture_get_paintable(fenetre->_picture_left),
+                  GDK_PAINTABLE(etat().placeholder.get()));
+        repond_vite(fenetre, true);
+        avance_maintenant(fenetre);
+      }
+      fenetre->_nouvelle_serie();
+    }
+    const bool penche = niveau == 2 || niveau == 4;
+    EXPECT_EQ(inclinees > 0, penche);
+    EXPECT_EQ(differentes > 0, niveau >= 3);
+    ferme_fenetre(fenetre);
+    fenetre = nullptr;
+  }
+}
+
+TEST_F(Serie, WithRandomPositionOffTheLeftHandIsAlwaysOnTheLeft) {
+  config["position_aleatoire"] = false;
+  ouvre();
+  for (int n = 1; n <= 10; ++n) {
+    EXPECT_EQ(etat().cote_slot, (CoteSlot{"gauche", "droite"}));
+    repond_vite(fenetre, n % 2);
+    avance_maintenant(fenetre);
+  }
+}
+
+TEST_F(Serie, ObjectsStandAtBothEdgesAtDrawnHeights) {
+  config["mode"] = "objets";
+  ouvre();
+  std::set<int> hauteurs;
+  for (int serie = 0; serie < 3; ++serie) {
+    for (int n = 1; n <= 10; ++n) {
+      const PlanObjets& plan = *etat().plan_objets;
+      for (auto [b, objet, x] : {std::tuple{fenetre->button_left_obj, plan.left, 0.0},
+                                 std::tuple{fenetre->button_right_obj, plan.right, 500.0}}) {
+        const auto [px, py] = position_objet(fenetre, b);
+        EXPECT_EQ(px, x);
+        EXPECT_EQ(py, objet.y);
+        EXPECT_TRUE(py >= 0 && py <= 280);
+        hauteurs.insert(objet.y);
+      }
+      EXPECT_EQ(etat().cote_slot, (CoteSlot{"gauche", "droite"}));
+      EXPECT_NE(gtk_picture_get_paintable(fenetre->_picture_left_obj), nullptr);
+      repond_vite(fenetre, true);
+      avance_maintenant(fenetre);
+    }
+    fenetre->_nouvelle_serie();
+  }
+  EXPECT_GT(hauteurs.size(), 20u);
+}
+
+TEST_F(Serie, WithoutPicturesForASideNothingMovesOn) {
+  for (const char* garde : {"", "main_gauche_paume.png"}) {
+    SCOPED_TRACE(garde);
+    for (const auto& f : std::filesystem::directory_iterator(images_dir))
+      if (f.path().filename() != garde) std::filesystem::remove(f.path());
+    ouvre();
+    EXPECT_EQ(consigne(), texte("fr", "aucune_image"));
+    EXPECT_EQ(entete(), ENTETE_1);
+    EXPECT_EQ(etat().cote_slot, CoteSlot{});
+    GdkPaintable* gris = GDK_PAINTABLE(etat().placeholder.get());
+    for (auto [b, image] : {std::pair{fenetre->button_left, fenetre->_picture_left},
+                            std::pair{fenetre->button_right, fenetre->_picture_right}}) {
+      EXPECT_EQ(gtk_picture_get_paintable(image), gris);
+      EXPECT_FALSE(actif(b));
+      EXPECT_FALSE(active(b));
+    }
+    // A click that reaches the engine anyway finds no side in its slot.
+    fenetre->_clique("left");
+    EXPECT_EQ(etat().source_enchainement, 0u);
+    EXPECT_EQ(etat().exercice_n, 1);
+    EXPECT_EQ(consigne(), texte("fr", "aucune_image"));
+    ferme_fenetre(fenetre);
+    fenetre = nullptr;
+  }
+}
+
+// A new series started in the pause after an answer is not moved on by that
+// answer's advance: its first exercise stays until it is answered.
+TEST_F(Serie, ANewSeriesCancelsThePendingAdvance) {
+  ouvre();
+  repond(fenetre, true);
+  avance_maintenant(fenetre);
+  ASSERT_TRUE(repond(fenetre, true));
+  ASSERT_NE(etat().source_enchainement, 0u);
+  fenetre->_nouvelle_serie();
+  EXPECT_EQ(etat().source_enchainement, 0u);
+  const auto cible = etat().cible;
+  const auto images = std::pair{gtk_picture_get_paintable(fenetre->_picture_left),
+                                gtk_picture_get_paintable(fenetre->_picture_right)};
+  itere_jusqu_a([] { return false; }, 1500);
+  EXPECT_EQ(etat().exercice_n, 1);
+  EXPECT_EQ(etat().cible, cible);
+  EXPECT_EQ(gtk_picture_get_paintable(fenetre->_picture_left), images.first);
+  EXPECT_EQ(gtk_picture_get_paintable(fenetre->_picture_right), images.second);
+  EXPECT_TRUE(actif(fenetre->button_left));
+}
+
+TEST_F(Serie, APerfectSeriesEndsWithASecondSuccessSound) {
+  struct Cas {
+    int justes;
+    std::size_t oui;
+    std::size_t non;
+  };
+  for (const Cas& cas : {Cas{10, 11, 0}, Cas{9, 9, 1}}) {
+    SCOPED_TRACE(cas.justes);
+    std::filesystem::remove(journal);
+    ouvre();
+    joue_serie(fenetre, cas.justes);
+    ASSERT_EQ(etat().exercice_n, 11);
+    const std::size_t attendus = cas.oui + cas.non;
+    itere_jusqu_a([&] { return lignes(journal).size() >= attendus; });
+    // A sound started last would show by now: one more run of the script
+    // through the same shell comes after it.
+    g_spawn_command_line_sync((script.string() + " fin").c_str(), nullptr, nullptr, nullptr,
+                              nullptr);
+    auto journal_lu = lignes(journal);
+    ASSERT_FALSE(journal_lu.empty());
+    EXPECT_EQ(journal_lu.back(), "fin");
+    journal_lu.pop_back();
+    const auto oui = std::count(journal_lu.begin(), journal_lu.end(),
+                                (chemins.son_oui_dir / "oui.ogg").string());
+    const auto non = std::count(journal_lu.begin(), journal_lu.end(),
+                                (chemins.son_non_dir / "non.ogg").string());
+    EXPECT_EQ(static_cast<std::size_t>(oui), cas.oui);
+    EXPECT_EQ(static_cast<std::size_t>(non), cas.non);
+    EXPECT_EQ(journal_lu.size(), attendus);
+    ferme_fenetre(fenetre);
+    fenetre = nullptr;
+  }
+}

@@ -1,0 +1,62 @@
+// Shows the real window in one state and stays up, so that
+// tools/screenshots.sh can take its picture:
+//   pimola_vitrine mains|objets|reponse|menu|fin
+// It plays with the repository's default pictures and logo, in a throw-away
+// home folder, silently, with a fixed seed. It prints "pret" once on show.
+#include <cstdio>
+#include <string>
+
+#include <glib-unix.h>
+
+#include "tests/app/outils_fenetre.hpp"
+
+using namespace pimola;
+using namespace pimola::essai;
+
+namespace {
+
+OptionsFenetre options_vitrine(const DossierTemporaire& home, const std::string& etat) {
+  OptionsFenetre o;
+  o.chemins = CheminsUtilisateur::depuis_home(home.chemin());
+  o.graine = 4;
+  o.son_script = "/bin/true";
+  o.cherche_logo = [] {
+    return std::optional(std::filesystem::path(PIMOLA_SOURCE_DIR) / "data" / "kavrel_logo.png");
+  };
+  Config config = Config::object();
+  config["images_dir"] = (std::filesystem::path(PIMOLA_SOURCE_DIR) / "mains_defaut").string();
+  config["niveau"] = etat == "mains" ? 4 : 1;
+  config["mode"] = etat == "objets" ? "objets" : "mains";
+  std::filesystem::create_directories(o.chemins.config_dir);
+  sauvegarde_config(config, o.chemins);
+  return o;
+}
+
+
+void amene(PimolaWindow* fenetre, const std::string& etat) {
+  if (etat == "reponse") repond_vite(fenetre, true);
+  if (etat == "fin") joue_serie(fenetre, 8);
+  if (etat == "menu") gtk_menu_button_popup(fenetre->_menu_toggle);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string etat = argc > 1 ? argv[1] : "mains";
+  DossierTemporaire home;
+  PimolaWindow* fenetre = ouvre_fenetre(options_vitrine(home, etat));
+  gtk_window_set_title(GTK_WINDOW(fenetre), fenetre->t("title").c_str());
+  amene(fenetre, etat);
+  itere_jusqu_a([] { return false; }, 500);
+  std::printf("pret\n");
+  std::fflush(stdout);
+  // Stopped by the screenshot script: leave no throw-away folder behind.
+  bool fin = false;
+  g_unix_signal_add(SIGTERM, +[](gpointer f) -> gboolean {
+    *static_cast<bool*>(f) = true;
+    return G_SOURCE_REMOVE;
+  }, &fin);
+  while (!fin) g_main_context_iteration(nullptr, TRUE);
+  ferme_fenetre(fenetre);
+  return 0;
+}

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Takes the pictures of the game in docs/screenshots/: hands mode, objects
+# mode, an answer, the open settings menu and the end screen. It builds
+# nothing: it expects a build in build/ (or $PIMOLA_BUILD_DIR) with the
+# showcase tests/app/pimola_vitrine, which shows the real window in each state.
+# Runs on a virtual display with a private session bus.
+set -euo pipefail
+racine="$(cd "$(dirname "$0")/.." && pwd)"
+build="${PIMOLA_BUILD_DIR:-$racine/build}"
+vitrine="$build/tests/app/pimola_vitrine"
+sortie="$racine/docs/screenshots"
+
+if [ -z "${PIMOLA_ECRAN_VIRTUEL:-}" ]; then
+  [ -x "$build/app/pimola" ] && [ -x "$vitrine" ] || {
+    echo "screenshots: build first (missing $build/app/pimola or $vitrine)" >&2; exit 1; }
+  command -v import >/dev/null || { echo "screenshots: needs imagemagick (apt-get install imagemagick)" >&2; exit 1; }
+  export PIMOLA_ECRAN_VIRTUEL=1 GSK_RENDERER=cairo
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" dbus-run-session -- "$0" "$@"
+fi
+
+mkdir -p "$sortie"
+travail="$(mktemp -d)"
+trap 'rm -rf "$travail"' EXIT
+
+for etat in mains objets reponse menu fin; do
+  "$vitrine" "$etat" >"$travail/$etat.log" 2>/dev/null &
+  pid=$!
+  for _ in $(seq 100); do
+    grep -q pret "$travail/$etat.log" 2>/dev/null && break
+    sleep 0.1
+  done
+  sleep 0.5
+  import -window root "$travail/$etat.png"
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+  # The window alone, without the empty screen around it.
+  convert "$travail/$etat.png" -trim +repage "$sortie/$etat.png"
+  echo "screenshots: $sortie/$etat.png"
+done
