@@ -1,10 +1,13 @@
 // The maker's logo at the leading end of the header bar; a click opens the
 // maker's website. No logo file, or one that does not load: no logo, no message.
+#include "app/pimola-logo-paintable.hpp"
 #include "app/pimola-window-private.hpp"
 
 using namespace pimola;
 
 namespace {
+
+constexpr int LOGO_HAUTEUR = 28;
 
 void on_logo_relache(GtkGestureClick*, int, double, double, PimolaWindow* self) noexcept {
   self->_ouvre_site_kavrel();
@@ -18,9 +21,15 @@ GtkWidget* _PimolaWindow::_construit_logo_kavrel() {
   if (!chemin) return nullptr;
   g_autoptr(GdkTexture) texture = gdk_texture_new_from_filename(chemin->c_str(), nullptr);
   if (!texture) return nullptr;
-  GtkWidget* logo = gtk_picture_new_for_paintable(GDK_PAINTABLE(texture));
+  // Shown 28 px high whatever the file's own resolution.
+  g_autoptr(GdkPaintable) image = pimola_logo_paintable_new(texture, LOGO_HAUTEUR);
+  GtkWidget* logo = gtk_picture_new_for_paintable(image);
   gtk_picture_set_content_fit(GTK_PICTURE(logo), GTK_CONTENT_FIT_CONTAIN);
-  gtk_widget_set_size_request(logo, -1, 28);
+  gtk_widget_set_size_request(logo, -1, LOGO_HAUTEUR);
+  // The header bar gives its start as much room as its end (to centre the
+  // title): the logo keeps its own size there instead of stretching.
+  gtk_widget_set_halign(logo, GTK_ALIGN_START);
+  gtk_widget_set_valign(logo, GTK_ALIGN_CENTER);
   gtk_widget_set_tooltip_text(logo, KAVREL_HOTE);
   gtk_widget_set_cursor_from_name(logo, "pointer");
   GtkGesture* clic = gtk_gesture_click_new();

@@ -31,12 +31,25 @@ TEST_F(Logo, NoLogoWhenTheFileIsMissingOrBroken) {
 
 TEST_F(Logo, ALoadedLogoSitsInTheHeaderBarAndOpensTheWebsiteOnRelease) {
   logo = home.chemin() / "logo" / "kavrel_logo.png";
-  ecrit_png(*logo, {20, 80, 200, 255}, 120, 40);
+  ecrit_png(*logo, {20, 80, 200, 255}, 240, 80);  // drawn at 2x, like the shipped logo
   ouvre();
   ASSERT_TRUE(GTK_IS_PICTURE(fenetre->_logo));
   GtkPicture* image = GTK_PICTURE(fenetre->_logo);
   ASSERT_TRUE(gtk_picture_get_paintable(image));
-  EXPECT_EQ(gdk_paintable_get_intrinsic_width(gtk_picture_get_paintable(image)), 120);
+  // Whatever the file's resolution, the logo asks for 28 px of height, and
+  // the header bar does not grow to the file's own 80 px.
+  EXPECT_EQ(gdk_paintable_get_intrinsic_height(gtk_picture_get_paintable(image)), 28);
+  EXPECT_EQ(gdk_paintable_get_intrinsic_width(gtk_picture_get_paintable(image)), 84);
+  int minimum = 0, naturelle = 0;
+  gtk_widget_measure(fenetre->_logo, GTK_ORIENTATION_VERTICAL, -1, &minimum, &naturelle,
+                     nullptr, nullptr);
+  EXPECT_EQ(naturelle, 28);
+  // Shown, it keeps that size although the header bar gives its start as much
+  // room as the window controls at its end.
+  gtk_window_present(GTK_WINDOW(fenetre));
+  ASSERT_TRUE(itere_jusqu_a([&] { return gtk_widget_get_height(fenetre->_logo) > 0; }));
+  EXPECT_EQ(gtk_widget_get_height(fenetre->_logo), 28);
+  EXPECT_EQ(gtk_widget_get_width(fenetre->_logo), 84);
   EXPECT_EQ(gtk_picture_get_content_fit(image), GTK_CONTENT_FIT_CONTAIN);
   int largeur = 0, hauteur = 0;
   gtk_widget_get_size_request(fenetre->_logo, &largeur, &hauteur);
