@@ -31,7 +31,11 @@ DrawingOp cherche(std::string_view categorie, std::string_view nom) {
 }  // namespace
 
 ImageRGBA dessine_objet(std::string_view categorie, std::string_view nom, int size) {
-  ImageRGBA toile(size, size);
+  // A zero-filled vector is already transparent: the sized constructor would
+  // write its fill colour over every byte a second time.
+  ImageRGBA toile;
+  toile.largeur = toile.hauteur = size;
+  toile.pixels.assign(static_cast<std::size_t>(size) * size * 4, 0);
   if (const DrawingOp operation = cherche(categorie, nom)) {
     SurfaceDessin draw(toile);
     operation(draw, size);

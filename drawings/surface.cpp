@@ -82,18 +82,24 @@ Zone zone_touchee(const ImageRGBA& toile, const Pinceau& pinceau, const Chemin& 
   return {gx, gy, dx - gx, dy - gy};
 }
 
-// Writes `couleur` through the coverage mask onto the canvas.
+// Writes `couleur` through the coverage mask onto the canvas. Most covered
+// pixels are covered whole and simply take the colour; only edge pixels need
+// the mix, so rows are walked by pointer and the mix is left to them.
 void pose_masque(ImageRGBA& toile, const Zone& zone, cairo_surface_t* masque, Rgba couleur) {
   cairo_surface_flush(masque);
   const unsigned char* octets = cairo_image_surface_get_data(masque);
   const int pas = cairo_image_surface_get_stride(masque);
   if (!octets) return;
   for (int j = 0; j < zone.hauteur; ++j) {
-    for (int i = 0; i < zone.largeur; ++i) {
-      const std::uint8_t c = octets[j * pas + i];
+    const unsigned char* couverture = octets + static_cast<std::size_t>(j) * pas;
+    std::uint8_t* pixel = toile.pixels.data() + toile.decalage(zone.x, zone.y + j);
+    for (int i = 0; i < zone.largeur; ++i, pixel += 4) {
+      const std::uint8_t c = couverture[i];
       if (c == 0) continue;
-      const int x = zone.x + i, y = zone.y + j;
-      toile.pose(x, y, melange_couverture(toile.pixel(x, y), couleur, c));
+      const Rgba resultat =
+          c == 255 ? couleur
+                   : melange_couverture({pixel[0], pixel[1], pixel[2], pixel[3]}, couleur, c);
+      std::copy(resultat.begin(), resultat.end(), pixel);
     }
   }
 }

@@ -1,6 +1,10 @@
 #include "hands/bibliotheque.hpp"
 
-#include <set>
+#include <dirent.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <memory>
 #include <system_error>
 
 namespace pimola {
@@ -12,17 +16,22 @@ constexpr std::array<std::string_view, 2> COTES{"gauche", "droite"};
 // The folder's own entry names that match a picture pattern, in ascending
 // byte order (std::string compares its chars as unsigned, so é comes after z
 // and "10" before "2"). Entries of any kind count: a sub-folder or a
-// dangling link named like a picture is collected too.
-std::optional<std::set<std::string>> noms_d_images(const std::filesystem::path& dossier) {
-  std::error_code erreur;
-  std::filesystem::directory_iterator it(dossier, erreur);
-  if (erreur) return std::nullopt;
-  std::set<std::string> noms;
-  for (; it != std::filesystem::directory_iterator(); it.increment(erreur)) {
-    std::string nom = it->path().filename().native();
-    if (nom_d_image(nom)) noms.insert(std::move(nom));
+// dangling link named like a picture is collected too. Read with readdir and
+// sorted once: the iterator of std::filesystem builds a whole path for every
+// entry, and a set allocates a node for each name it keeps.
+std::optional<std::vector<std::string>> noms_d_images(const std::filesystem::path& dossier) {
+  const std::unique_ptr<DIR, int (*)(DIR*)> flux(opendir(dossier.c_str()), closedir);
+  if (!flux) return std::nullopt;
+  std::vector<std::string> noms;
+  for (;;) {
+    errno = 0;
+    const dirent* entree = readdir(flux.get());
+    if (!entree) break;
+    const std::string_view nom(entree->d_name);
+    if (nom != "." && nom != ".." && nom_d_image(nom)) noms.emplace_back(nom);
   }
-  if (erreur) return std::nullopt;
+  if (errno != 0) return std::nullopt;
+  std::sort(noms.begin(), noms.end());
   return noms;
 }
 

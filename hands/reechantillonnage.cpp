@@ -1,6 +1,7 @@
 #include "hands/reechantillonnage.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -68,6 +69,8 @@ Axe cubique(double reduction) {
 // One tap of weight 1 at the pixel itself: the axis is copied unchanged.
 Axe identite() { return {1, 0, {pixman_fixed_1}}; }
 
+Axe axe_pour(double echelle) { return echelle != 1.0 ? cubique(echelle) : identite(); }
+
 void pose_filtre(pixman_image_t* image, const Axe& x, const Axe& y) {
   std::vector<pixman_fixed_t> parametres{pixman_int_to_fixed(x.largeur), pixman_int_to_fixed(y.largeur),
                                          pixman_int_to_fixed(x.finesse), pixman_int_to_fixed(y.finesse)};
@@ -91,15 +94,92 @@ ImagePixman compose(pixman_image_t* source, Taille taille) {
   return cible;
 }
 
-// One pass along one axis; the other axis is copied unchanged.
-ImagePixman passe(pixman_image_t* source, double sx, double sy, Taille taille) {
-  pixman_f_transform f;
-  pixman_f_transform_init_scale(&f, sx, sy);
-  if (!pose_transformation(source, f)) return nullptr;
-  pose_filtre(source, sx != 1.0 ? cubique(sx) : identite(), sy != 1.0 ? cubique(sy) : identite());
-  pixman_image_set_repeat(source, PIXMAN_REPEAT_PAD);
-  ImagePixman cible = compose(source, taille);
-  pixman_image_set_transform(source, nullptr);
+// The taps of every output pixel along one axis, placed as pixman would
+// place them: the centre (k + 1/2) * echelle in 16.16, rounded to the middle
+// of its phase, the first tap at the offset that cubique() assumed for that
+// phase. Source indices are clamped to the picture: its edge is extended
+// (pixman's PAD). Tap t of output k is at [k * largeur + t].
+struct Prises {
+  int largeur;
+  std::vector<int> indices;
+  std::vector<std::int32_t> poids;
+};
+
+Prises prises(const Axe& axe, double echelle, int taille, int taille_source) {
+  const int phases = 1 << axe.finesse, decalage_phase = 16 - axe.finesse;
+  std::vector<int> premiers(phases);
+  for (int i = 0; i < phases; ++i)
+    premiers[i] = static_cast<int>(std::ceil((i + 0.5) / phases - axe.largeur / 2.0 - 0.5));
+  Prises p{axe.largeur, {}, {}};
+  p.indices.reserve(static_cast<std::size_t>(taille) * axe.largeur);
+  p.poids.reserve(p.indices.capacity());
+  for (int k = 0; k < taille; ++k) {
+    const auto v = static_cast<std::int64_t>(std::llround((k + 0.5) * echelle * pixman_fixed_1));
+    const int phase = static_cast<int>((v & 0xffff) >> decalage_phase);
+    const int premier = static_cast<int>(v >> 16) + premiers[phase];
+    for (int t = 0; t < axe.largeur; ++t) {
+      p.indices.push_back(std::clamp(premier + t, 0, taille_source - 1));
+      p.poids.push_back(axe.poids[static_cast<std::size_t>(phase) * axe.largeur + t]);
+    }
+  }
+  return p;
+}
+
+std::uint8_t* ligne_de(pixman_image_t* image, int y) {
+  return reinterpret_cast<std::uint8_t*>(pixman_image_get_data(image)) +
+         static_cast<std::size_t>(y) * pixman_image_get_stride(image);
+}
+
+// A sum in 16.16 rounded to nearest and clipped to a byte, as pixman does; a
+// colour may overshoot its alpha, which depremultiplie clamps. The four bytes
+// of a pixel are weighed alike, so their order does not matter here.
+std::uint8_t octet(std::int32_t somme) {
+  return static_cast<std::uint8_t>(std::clamp((somme + 0x8000) >> 16, 0, 255));
+}
+
+// The fit along x, row by row.
+ImagePixman passe_horizontale(pixman_image_t* source, double echelle, int largeur) {
+  const int hauteur = pixman_image_get_height(source);
+  ImagePixman cible = image_pixman_vide(largeur, hauteur);
+  if (!cible) return cible;
+  const Prises p = prises(axe_pour(echelle), echelle, largeur, pixman_image_get_width(source));
+  for (int y = 0; y < hauteur; ++y) {
+    const std::uint8_t* entree = ligne_de(source, y);
+    std::uint8_t* sortie = ligne_de(cible.get(), y);
+    const int* indice = p.indices.data();
+    const std::int32_t* poids = p.poids.data();
+    for (int k = 0; k < largeur; ++k, sortie += 4) {
+      std::int32_t s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+      for (int t = 0; t < p.largeur; ++t, ++indice, ++poids) {
+        const std::uint8_t* px = entree + static_cast<std::size_t>(*indice) * 4;
+        s0 += px[0] * *poids, s1 += px[1] * *poids, s2 += px[2] * *poids, s3 += px[3] * *poids;
+      }
+      sortie[0] = octet(s0), sortie[1] = octet(s1), sortie[2] = octet(s2), sortie[3] = octet(s3);
+    }
+  }
+  return cible;
+}
+
+// The fit along y: whole source rows are weighed into one output row.
+ImagePixman passe_verticale(pixman_image_t* source, double echelle, int hauteur) {
+  const int largeur = pixman_image_get_width(source);
+  ImagePixman cible = image_pixman_vide(largeur, hauteur);
+  if (!cible) return cible;
+  const Prises p = prises(axe_pour(echelle), echelle, hauteur, pixman_image_get_height(source));
+  const std::size_t octets = static_cast<std::size_t>(largeur) * 4;
+  std::vector<std::int32_t> sommes(octets);
+  for (int k = 0; k < hauteur; ++k) {
+    std::fill(sommes.begin(), sommes.end(), 0);
+    for (int t = 0; t < p.largeur; ++t) {
+      const std::size_t i = static_cast<std::size_t>(k) * p.largeur + t;
+      const std::int32_t poids = p.poids[i];
+      if (poids == 0) continue;
+      const std::uint8_t* entree = ligne_de(source, p.indices[i]);
+      for (std::size_t o = 0; o < octets; ++o) sommes[o] += entree[o] * poids;
+    }
+    std::uint8_t* sortie = ligne_de(cible.get(), k);
+    for (std::size_t o = 0; o < octets; ++o) sortie[o] = octet(sommes[o]);
+  }
   return cible;
 }
 
@@ -107,12 +187,19 @@ ImagePixman passe(pixman_image_t* source, double sx, double sy, Taille taille) {
 
 ImagePixman ajuste(pixman_image_t* source, double etendue_x, double etendue_y, Taille taille) {
   // Two one-axis passes: a stretched kernel spans dozens of pixels on a big
-  // photo, and the 2D filter would weigh their square for each output pixel.
+  // photo, and a 2D filter would weigh their square for each output pixel.
+  // They are done here rather than by pixman, whose general convolution path
+  // costs several times more for the same weights.
   const double sx = etendue_x / taille.largeur, sy = etendue_y / taille.hauteur;
-  const Taille intermediaire{taille.largeur, pixman_image_get_height(source)};
-  ImagePixman horizontale = passe(source, sx, 1.0, intermediaire);
-  if (!horizontale) return nullptr;
-  return passe(horizontale.get(), 1.0, sy, taille);
+  ImagePixman horizontale;
+  if (sx != 1.0 || pixman_image_get_width(source) != taille.largeur) {
+    horizontale = passe_horizontale(source, sx, taille.largeur);
+    if (!horizontale) return nullptr;
+    source = horizontale.get();
+  }
+  if (sy == 1.0 && pixman_image_get_height(source) == taille.hauteur && horizontale)
+    return horizontale;
+  return passe_verticale(source, sy, taille.hauteur);
 }
 
 ImagePixman incline(pixman_image_t* source, double angle) {

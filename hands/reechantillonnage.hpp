@@ -1,6 +1,7 @@
-// Bicubic resampling of premultiplied pictures with pixman, through a
-// separable convolution filter of Catmull-Rom weights: the fit to a smaller
-// size and the tilt about the centre.
+// Bicubic resampling of premultiplied pictures with Catmull-Rom weights laid
+// out as a pixman separable convolution filter: the fit to a smaller size,
+// done here in two one-axis passes, and the tilt about the centre, which
+// pixman draws.
 #pragma once
 
 #include "hands/geometrie.hpp"

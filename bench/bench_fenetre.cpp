@@ -1,0 +1,126 @@
+// The game's window under a real display (Xvfb), for two benchmarks:
+//   pimola_bench_fenetre demarrage
+//     starts the game exactly as its main() does and prints the wall clock
+//     (microseconds) at the first painted frame;
+//   pimola_bench_fenetre serie mains|objets N
+//     opens the window on the settings of $HOME, then sets up N exercises of
+//     the mode and, after each, prepares the same two pictures (or draws the
+//     same two objects) on their own. Prints one line per exercise:
+//     "setup_s alone_s frame_s", CPU seconds of the set-up handler, of the two
+//     textures alone, and of the frame that shows them (wall seconds).
+// Built beside the game so that it finds the same resources.
+#include <time.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "app/pimola-window-private.hpp"
+#include "bench/premiere_image.hpp"
+#include "drawings/objets.hpp"
+#include "hands/preparation.hpp"
+
+namespace {
+
+using namespace pimola;
+
+double cpu() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return t.tv_sec + t.tv_nsec / 1e9;
+}
+
+struct Serie {
+  bool objets = false;
+  int n = 0;
+  PimolaWindow* fenetre = nullptr;
+  int images_peintes = 0;
+};
+
+void compte_image(GdkFrameClock*, gpointer donnees) noexcept {
+  ++static_cast<Serie*>(donnees)->images_peintes;
+}
+
+// Runs the main loop until one more frame is painted; wall seconds. A redraw
+// is asked for, so that a frame comes even when nothing changed.
+double attend_image(Serie& s) {
+  const gint64 debut = g_get_monotonic_time();
+  gtk_widget_queue_draw(GTK_WIDGET(s.fenetre));
+  const int avant = s.images_peintes;
+  while (s.images_peintes == avant) g_main_context_iteration(nullptr, TRUE);
+  return (g_get_monotonic_time() - debut) / 1e6;
+}
+
+// The two textures of the exercise on show, made again on their own.
+void refait_textures(PimolaWindow* f, bool objets) {
+  const EtatFenetre& e = *f->etat;
+  if (objets) {
+    auto a = genere_texture_objet(e.plan_objets->left.categorie, e.plan_objets->left.nom, 200);
+    auto b = genere_texture_objet(e.plan_objets->right.categorie, e.plan_objets->right.nom, 200);
+    return;
+  }
+  auto a = charge_texture(e.plan_mains->left.image, e.plan_mains->left.angle);
+  auto b = charge_texture(e.plan_mains->right.image, e.plan_mains->right.angle);
+}
+
+void mesure(Serie& s) {
+  PimolaWindow* f = s.fenetre;
+  g_signal_connect(gtk_widget_get_frame_clock(GTK_WIDGET(f)), "after-paint",
+                   G_CALLBACK(compte_image), &s);
+  attend_image(s);
+  for (int i = 0; i < s.n; ++i) {
+    const double t0 = cpu();
+    if (s.objets)
+      f->_exercice_suivant_objets();
+    else
+      f->_exercice_suivant_mains();
+    const double t1 = cpu();
+    const double image = attend_image(s);
+    const double t2 = cpu();
+    refait_textures(f, s.objets);
+    const double t3 = cpu();
+    std::printf("%.6f %.6f %.6f\n", t1 - t0, t3 - t2, image);
+  }
+}
+
+void active_serie(GApplication* app, gpointer donnees) noexcept {
+  auto& s = *static_cast<Serie*>(donnees);
+  OptionsFenetre options;
+  options.graine = 1;
+  options.son_script = "/bin/true";
+  options.cherche_logo = [] { return std::optional<std::filesystem::path>{}; };
+  s.fenetre = pimola_window_new_avec(PIMOLA_APP(app), std::move(options));
+  gtk_window_present(GTK_WINDOW(s.fenetre));
+  while (!gtk_widget_get_mapped(GTK_WIDGET(s.fenetre))) g_main_context_iteration(nullptr, TRUE);
+  mesure(s);
+  std::fflush(stdout);
+  gtk_window_destroy(GTK_WINDOW(s.fenetre));
+  g_application_quit(app);
+}
+
+int serie(bool objets, int n) {
+  Serie s{objets, n};
+  auto app = take_ref(pimola_app_new("org.kavrel.PimolaBenchSerie", G_APPLICATION_NON_UNIQUE));
+  g_signal_connect(app.get(), "activate", G_CALLBACK(active_serie), &s);
+  return g_application_run(G_APPLICATION(app.get()), 0, nullptr);
+}
+
+// What main() and lance_pimola() do, with the first frame watched.
+int demarrage() {
+  g_set_prgname("pimola");
+  auto app = take_ref(pimola_app_new());
+  if (!enregistre_application(G_APPLICATION(app.get()))) return 1;
+  bench::guette_premiere_image(G_APPLICATION(app.get()));
+  return g_application_run(G_APPLICATION(app.get()), 0, nullptr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "demarrage") == 0) return demarrage();
+  if (argc == 4 && std::strcmp(argv[1], "serie") == 0)
+    return serie(std::strcmp(argv[2], "objets") == 0, std::atoi(argv[3]));
+  std::fprintf(stderr, "usage: %s demarrage | serie mains|objets N\n", argv[0]);
+  return 2;
+}

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Makes the pictures the benchmarks prepare, all synthesised here (nothing is
+# downloaded):
+#   photo_12mp.jpg   4032 x 3024, quality 90, a detailed scene (fractal plasma,
+#                    fine grain, a gradient sky, shapes with hard edges)
+#   alpha_4mp.png    2000 x 2000 with alpha: an opaque blob on transparency
+#   anim_1mp.gif     1000 x 1000, three frames
+#   petite_300.png   300 x 300
+#   serie_*.jpg      crops of the photo from 0.3 to 12 megapixels, for the
+#                    time-against-size plot (crops keep the detail per pixel)
+# Usage: bench/fixtures.sh DEST_FOLDER   (files already there are kept)
+set -euo pipefail
+dest="${1:?usage: $0 DEST_FOLDER}"
+mkdir -p "$dest"
+cd "$dest"
+
+# Each picture is written under a temporary name and renamed, so an
+# interrupted run never leaves a half-written fixture that a later run keeps.
+fais() {
+  local nom="$1"; shift
+  [[ -s "$nom" ]] && return 0
+  local tmp="tmp_$nom"
+  convert "$@" "$tmp"
+  mv "$tmp" "$nom"
+}
+
+# A detailed scene: plasma relief, sharp shapes and grain, like a photo.
+fais photo_12mp.jpg \
+  \( -size 1008x756 -seed 7 plasma:fractal -resize '4032x3024!' \) \
+  \( -size 4032x3024 gradient:'#6fa8dc-#f6e7c8' \) -compose multiply -composite \
+  -fill '#2e5d1e' -draw 'circle 1200,2000 1200,2600' \
+  -fill '#c0392b' -draw 'rectangle 2600,900 3500,2400' \
+  -fill '#f1c40f' -draw 'polygon 300,400 900,200 700,1100' \
+  \( -size 4032x3024 xc:gray50 -seed 3 +noise Gaussian -blur 0x0.7 \) \
+  -compose overlay -composite -quality 90 -sampling-factor 2x2
+
+# An opaque blob with a soft edge on a transparent square.
+fais alpha_4mp.png \
+  \( -size 500x500 -seed 11 plasma:fractal -resize '2000x2000!' \) \
+  \( -size 2000x2000 xc:black -fill white -draw 'ellipse 1000,1000 700,900 0,360' -blur 0x8 \) \
+  -alpha off -compose copy_opacity -composite -depth 8 -define png:color-type=6
+
+fais anim_1mp.gif \
+  -delay 50 \( -size 1000x1000 -seed 21 plasma:fractal \) \
+  \( -size 1000x1000 -seed 22 plasma:fractal \) \
+  \( -size 1000x1000 -seed 23 plasma:fractal \) -loop 0
+
+fais minuscule_8.jpg -size 8x8 xc:gray60 -quality 90
+fais petite_300.png -size 300x300 -seed 31 plasma:fractal -depth 8
+
+for taille in 640x480 1280x960 2016x1512 2880x2160; do
+  fais "serie_${taille}.jpg" photo_12mp.jpg -crop "${taille}+0+0" +repage -quality 90 \
+    -sampling-factor 2x2
+done
+# The second picture of a hands exercise: the same scene mirrored.
+fais photo2_12mp.jpg photo_12mp.jpg -flop -quality 90 -sampling-factor 2x2
+[[ -e serie_4032x3024.jpg ]] || ln -s photo_12mp.jpg serie_4032x3024.jpg

@@ -1,0 +1,257 @@
+#!/usr/bin/python3
+"""Writes docs/performance.md and its plot from the results of tools/bench.sh.
+
+Usage: rapport.py RESULTS_FOLDER DOCS_FOLDER [EARLIER_RESULTS_FOLDER]
+Every time is a median over the rounds; the spread (max / min over rounds)
+says how noisy the machine was.  With an earlier results folder (a run of
+the code before an optimisation), its figures are shown beside these."""
+
+import glob
+import json
+import os
+import statistics
+import subprocess
+import sys
+
+FIXTURES = ["photo_12mp.jpg", "alpha_4mp.png", "anim_1mp.gif", "petite_300.png"]
+SERIE = ["serie_640x480.jpg", "serie_1280x960.jpg", "serie_2016x1512.jpg",
+         "serie_2880x2160.jpg", "serie_4032x3024.jpg"]
+
+
+def lis_pimola(dossier):
+    """name -> list over rounds of CPU seconds (manual time for djpeg)."""
+    tours = {}
+    for chemin in sorted(glob.glob(os.path.join(dossier, "pimola_*.json"))):
+        with open(chemin) as f:
+            for b in json.load(f)["benchmarks"]:
+                nom = b["name"].replace("/manual_time", "")
+                echelle = {"ms": 1e-3, "us": 1e-6, "ns": 1e-9, "s": 1.0}[b["time_unit"]]
+                cle = "real_time" if "manual_time" in b["name"] else "cpu_time"
+                tours.setdefault(nom, []).append(b[cle] * echelle)
+    return tours
+
+
+def lis_pillow(dossier):
+    tours = {}
+    for chemin in sorted(glob.glob(os.path.join(dossier, "pillow_*.json"))):
+        with open(chemin) as f:
+            for nom, valeur in json.load(f).items():
+                tours.setdefault(nom, []).append(valeur)
+    return tours
+
+
+def med(valeurs):
+    return statistics.median(valeurs) if valeurs else float("nan")
+
+
+def bruit(valeurs):
+    return max(valeurs) / min(valeurs) if valeurs and min(valeurs) > 0 else float("nan")
+
+
+def ms(s):
+    return f"{s * 1e3:.1f} ms"
+
+
+def verdict(ok):
+    return "met" if ok else "**not met**"
+
+
+class Rapport:
+    def __init__(self, dossier, avant):
+        self.dossier = dossier
+        self.pimola = lis_pimola(dossier)
+        self.pillow = lis_pillow(dossier)
+        self.avant = lis_pimola(avant) if avant else {}
+        self.lignes = []
+
+    def ecris(self, *lignes):
+        self.lignes.extend(lignes)
+
+    def avant_de(self, nom):
+        return ms(med(self.avant[nom])) if nom in self.avant else "–"
+
+    def preparation(self):
+        self.ecris("## 1. Preparing a hand picture (`charge_texture`)", "",
+                   "CPU time per picture, median over the rounds (spread max/min in brackets). "
+                   "Pillow runs the same steps (open, full decode, bicubic fit into 294, bicubic "
+                   "rotate with expand, paste with the mask, PNG encode) in the same script run.", "",
+                   "| Fixture | angle | Pimola before | Pimola | Pillow | Pillow / Pimola | bar |",
+                   "|---|---|---|---|---|---|---|")
+        for nom in FIXTURES:
+            for angle in (0, 30):
+                cle = f"charge_texture/{nom}/{angle}"
+                p, q = self.pimola.get(cle, []), self.pillow.get(cle, [])
+                rapport = med(q) / med(p)
+                barre = 10 if nom.endswith(".jpg") else 1
+                self.ecris(f"| {nom} | {angle} | {self.avant_de(cle)} | {ms(med(p))} ({bruit(p):.2f}) | "
+                           f"{ms(med(q))} ({bruit(q):.2f}) | {rapport:.1f}x | "
+                           f"> {barre}x: {verdict(rapport > barre)} |")
+        self.ecris("")
+        self.plancher()
+        self.memoire()
+
+    def plancher(self):
+        photo = self.pimola.get("djpeg_1_8/photo_12mp.jpg", [])
+        lancement = self.pimola.get("djpeg_1_8/minuscule_8.jpg", [])
+        decode = self.pimola.get("decode_image/photo_12mp.jpg", [])
+        net = med(photo) - med(lancement)
+        self.ecris("### Against the decoding floor", "",
+                   "`djpeg -scale 1/8` (the reduction Pimola picks for this photo) on the same file, "
+                   "CPU time of the child process; its start-up, measured on an 8 x 8 JPEG, is "
+                   "taken off.", "",
+                   f"- djpeg 1/8: {ms(med(photo))}, of which start-up {ms(med(lancement))}: "
+                   f"decoding {ms(net)}",
+                   f"- Pimola `decode_image` alone: {ms(med(decode))} "
+                   f"({med(decode) / net:.2f}x djpeg)")
+        for angle in (0, 30):
+            p = med(self.pimola.get(f"charge_texture/photo_12mp.jpg/{angle}", []))
+            self.ecris(f"- Pimola `charge_texture` at {angle}: {ms(p)}: **{p / net:.2f}x djpeg** "
+                       f"(bar 1.5x: {verdict(p / net <= 1.5)})")
+        self.ecris("")
+
+    def memoire(self):
+        chemin = os.path.join(self.dossier, "memoire.txt")
+        if not os.path.exists(chemin):
+            return
+        self.ecris("### Peak memory while preparing the 12-megapixel JPEG", "",
+                   "VmHWM of a fresh process once the libraries are warm, then after the "
+                   "preparation (a full decode alone would take 48 MB).", "",
+                   "| angle | baseline | peak | above baseline | bar < 30 MB |", "|---|---|---|---|---|")
+        with open(chemin) as f:
+            for ligne in f:
+                angle, avant, apres = ligne.split()
+                plus = (int(apres) - int(avant)) / 1024
+                self.ecris(f"| {angle} | {int(avant) / 1024:.1f} MB | {int(apres) / 1024:.1f} MB | "
+                           f"{plus:.1f} MB | {verdict(plus < 30)} |")
+        self.ecris("")
+
+    def objets(self):
+        chemin = os.path.join(self.dossier, "callgrind.txt")
+        if not os.path.exists(chemin):
+            return
+        avant = {}
+        if self.avant:
+            chemin_avant = os.path.join(sys.argv[3], "callgrind.txt")
+            if os.path.exists(chemin_avant):
+                avant = dict(l.split() for l in open(chemin_avant))
+        self.ecris("## 2. Object textures (`genere_texture_objet` at 200)", "",
+                   "Instructions counted by `valgrind --tool=callgrind` for one call, after one "
+                   "call outside the count (repeatable to the instruction).", "",
+                   "| Object | before | instructions |", "|---|---|---|")
+        comptes = {}
+        for ligne in open(chemin):
+            nom, compte = ligne.split()
+            comptes[nom] = int(compte)
+            b = f"{int(avant[nom]):,}" if nom in avant else "–"
+            self.ecris(f"| {nom} | {b} | {int(compte):,} |")
+        pire = max(comptes, key=comptes.get)
+        self.ecris("", f"Slowest: {pire}, {comptes[pire]:,} instructions "
+                   f"(bar < 5,000,000: {verdict(comptes[pire] < 5_000_000)}).", "")
+
+    def serie(self):
+        self.ecris("## 3. A whole exercise set-up in the real window (Xvfb)", "",
+                   "The set-up handler of the window (draws, both textures, widget updates), CPU "
+                   "time, against making the same two textures alone right after it; hands "
+                   "from two 12-megapixel JPEGs at level 4 (tilts). The frame that then shows "
+                   "them is given apart (wall time).", "")
+        for mode in ("mains", "objets"):
+            chemin = os.path.join(self.dossier, f"serie_{mode}.txt")
+            if not os.path.exists(chemin):
+                self.ecris(f"- {mode}: not run (the game was not built)")
+                continue
+            # Other programs on the session (the accessibility bus) may write
+            # to the same output: only lines of three numbers are figures.
+            lignes = []
+            for l in open(chemin):
+                try:
+                    valeurs = list(map(float, l.split()))
+                except ValueError:
+                    continue
+                if len(valeurs) == 3:
+                    lignes.append(valeurs)
+            mise, seule, image = (med([l[i] for l in lignes]) for i in range(3))
+            r = mise / seule
+            barre = f" (bar 1.2x: {verdict(r <= 1.2)})" if mode == "mains" else ""
+            self.ecris(f"- {mode}: set-up {ms(mise)}, textures alone {ms(seule)}: "
+                       f"**{r:.2f}x**{barre}; next frame {ms(image)}; {len(lignes)} exercises")
+        self.ecris("")
+
+    def demarrage(self):
+        chemin = os.path.join(self.dossier, "demarrage.json")
+        self.ecris("## 4. Start-up to the first frame (Xvfb)", "")
+        if not os.path.exists(chemin):
+            self.ecris("Not run: the game was not built.", "")
+            return
+        d = json.load(open(chemin))
+        p, m = med(d["pimola"]), med(d["minimale"])
+        self.ecris("Wall time from starting the process to its first painted frame, the two "
+                   "programs alternated, median of "
+                   f"{len(d['pimola'])} starts each (the game's home already holds its pictures).", "",
+                   f"- Pimola: {ms(p)} (min {ms(min(d['pimola']))}, max {ms(max(d['pimola']))})",
+                   f"- minimal libadwaita window: {ms(m)} (min {ms(min(d['minimale']))}, "
+                   f"max {ms(max(d['minimale']))})",
+                   f"- ratio **{p / m:.2f}x** (bar 1.3x: {verdict(p / m <= 1.3)})", "")
+
+    def dossiers(self):
+        self.ecris("## 5. Scanning a pictures folder", "",
+                   "`scan_images` against one readdir of the folder plus a sort of the names, "
+                   "CPU time; half the entries are hand pictures.", "",
+                   "| entries | before | scan_images | listing + sort | ratio | bar 3x | "
+                   "scan per entry |", "|---|---|---|---|---|---|---|")
+        par_entree = {}
+        for n in (1000, 10000, 100000):
+            s = med(self.pimola.get(f"scan_images/{n}", []))
+            l = med(self.pimola.get(f"liste_tri/{n}", []))
+            par_entree[n] = s / n
+            self.ecris(f"| {n:,} | {self.avant_de(f'scan_images/{n}')} | {ms(s)} | {ms(l)} | "
+                       f"{s / l:.2f}x | {verdict(s / l <= 3)} | {s / n * 1e6:.2f} µs |")
+        self.ecris("", f"Linearity: time per entry at 100,000 / at 1,000 = "
+                   f"{par_entree[100000] / par_entree[1000]:.2f} (listing + sort: "
+                   f"{med(self.pimola['liste_tri/100000']) / 100 / med(self.pimola['liste_tri/1000']):.2f}).", "")
+
+    def trace(self, docs):
+        donnees = os.path.join(self.dossier, "trace.dat")
+        with open(donnees, "w") as f:
+            for nom in SERIE:
+                l, h = nom[len("serie_"):-len(".jpg")].split("x")
+                mp = int(l) * int(h) / 1e6
+                cle = f"serie/{nom}"
+                f.write(f"{mp} {med(self.pimola[cle]) * 1e3} {med(self.pillow[cle]) * 1e3}\n")
+        image = os.path.join(docs, "performance_preparation.png")
+        script = f"""set terminal pngcairo size 800,500
+set output '{image}'
+set title 'Preparing a JPEG hand picture (angle 0), CPU time'
+set xlabel 'picture size (megapixels)'
+set ylabel 'time (ms)'
+set key top left
+set grid
+plot '{donnees}' using 1:2 with linespoints lw 2 title 'Pimola', \\
+     '{donnees}' using 1:3 with linespoints lw 2 title 'Pillow'
+"""
+        subprocess.run(["gnuplot"], input=script, text=True, check=True)
+        self.ecris("## Preparation time against picture size", "",
+                   "![Preparation time against picture size](performance_preparation.png)", "")
+
+    def ecrit(self, docs):
+        self.ecris("# Performance", "",
+                   "Written by `tools/bench.sh`: every figure is measured side by side in one run "
+                   "and given as a ratio; the machine is shared, so times are CPU times where the "
+                   "bar allows it, medians over several rounds, with their spread. A \"before\" "
+                   "column, when shown, comes from an earlier run of the code before an "
+                   "optimisation (given as PIMOLA_BENCH_AVANT), not from this run.", "")
+        self.preparation()
+        self.objets()
+        self.serie()
+        self.demarrage()
+        self.dossiers()
+        self.trace(docs)
+        with open(os.path.join(docs, "performance.md"), "w") as f:
+            f.write("\n".join(self.lignes))
+
+
+def main():
+    Rapport(sys.argv[1], sys.argv[3] if len(sys.argv) > 3 else None).ecrit(sys.argv[2])
+
+
+if __name__ == "__main__":
+    main()
