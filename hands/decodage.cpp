@@ -7,6 +7,8 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <string>
+#include <utility>
 
 #include "hands/completude.hpp"
 
@@ -80,13 +82,15 @@ void sur_taille_connue(GdkPixbufLoader* chargeur, int largeur, int hauteur,
                        gpointer donnees) noexcept {
   auto* etat = static_cast<Etat*>(donnees);
   etat->vraie = Taille{largeur, hauteur};
-  if (largeur <= 0 || hauteur <= 0 ||
-      static_cast<std::int64_t>(largeur) * hauteur > PIXELS_MAX) {
+  const std::int64_t pixels = static_cast<std::int64_t>(largeur) * hauteur;
+  const bool jpeg = est_jpeg(chargeur);
+  if (largeur <= 0 || hauteur <= 0 || pixels > PIXELS_MAX ||
+      (!jpeg && pixels > PIXELS_MAX_SANS_REDUCTION)) {
     etat->refusee = true;
     gdk_pixbuf_loader_set_size(chargeur, 0, 0);
     return;
   }
-  if (!est_jpeg(chargeur)) return;
+  if (!jpeg) return;
   etat->reduction = reduction_jpeg(*etat->vraie, etat->cote);
   gdk_pixbuf_loader_set_size(chargeur, ceil_div(largeur, etat->reduction),
                              ceil_div(hauteur, etat->reduction));
@@ -113,6 +117,25 @@ bool nourrit(GdkPixbufLoader* chargeur, int fd, const Etat& etat) {
   return false;
 }
 
+// gdk-pixbuf's incremental GIF loader decodes the frame anew after each
+// write: a one-megapixel GIF costs it ten times what a one-shot load of the
+// same file costs. A GIF is therefore loaded in one go, through the open
+// descriptor's /proc path so that it is the very file checked above, once its
+// header shows a canvas of acceptable size (the one-shot load cannot be
+// stopped before it allocates). Nothing when the file is no GIF.
+std::optional<RefPtr<GdkPixbuf>> charge_gif(int fd) {
+  std::array<guchar, 10> entete{};
+  if (pread(fd, entete.data(), entete.size(), 0) != static_cast<ssize_t>(entete.size()) ||
+      std::memcmp(entete.data(), "GIF8", 4) != 0)
+    return std::nullopt;
+  const int largeur = entete[6] | entete[7] << 8, hauteur = entete[8] | entete[9] << 8;
+  if (largeur == 0 || hauteur == 0) return std::nullopt;  // left to the loader
+  if (static_cast<std::int64_t>(largeur) * hauteur > PIXELS_MAX_SANS_REDUCTION)
+    return RefPtr<GdkPixbuf>{};
+  const std::string chemin = "/proc/self/fd/" + std::to_string(fd);
+  return take_ref(gdk_pixbuf_new_from_file(chemin.c_str(), nullptr));
+}
+
 bool taille_acceptable(GdkPixbuf* pixbuf) {
   const int largeur = gdk_pixbuf_get_width(pixbuf), hauteur = gdk_pixbuf_get_height(pixbuf);
   return largeur > 0 && hauteur > 0 && static_cast<std::int64_t>(largeur) * hauteur <= PIXELS_MAX &&
@@ -125,6 +148,11 @@ bool taille_acceptable(GdkPixbuf* pixbuf) {
 std::optional<ImageDecodee> decode_image(const std::filesystem::path& chemin, int cote) {
   Descripteur fichier(ouvre_fichier_ordinaire(chemin));
   if (fichier.get() < 0) return std::nullopt;
+  if (auto gif = charge_gif(fichier.get())) {
+    if (!*gif || !taille_acceptable(gif->get())) return std::nullopt;
+    const Taille taille{gdk_pixbuf_get_width(gif->get()), gdk_pixbuf_get_height(gif->get())};
+    return ImageDecodee{std::move(*gif), taille, 1};
+  }
   // No type is given: the loader recognises the format by the content.
   auto chargeur = take_ref(gdk_pixbuf_loader_new());
   Etat etat;

@@ -17,6 +17,10 @@ namespace pimola {
 
 // Beyond this many pixels a picture is refused before it is decoded.
 inline constexpr std::int64_t PIXELS_MAX = 100'000'000;
+// A picture that cannot be decoded reduced (all but JPEG) is refused beyond
+// this many: decoding and fitting it would freeze the window for seconds and
+// take hundreds of megabytes, and a GIF of a few bytes can claim that size.
+inline constexpr std::int64_t PIXELS_MAX_SANS_REDUCTION = 16'000'000;
 
 struct ImageDecodee {
   RefPtr<GdkPixbuf> pixbuf;  // first frame, stored orientation, 8 bits a channel

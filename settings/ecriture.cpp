@@ -1,5 +1,6 @@
 #include "common/glib_ptr.hpp"
 #include "settings/config.hpp"
+#include "settings/lecture_fichier.hpp"
 
 #include <glib.h>
 
@@ -22,6 +23,9 @@ void sauvegarde_config(const Config& config, const CheminsUtilisateur& c) {
     std::filesystem::create_directories(c.config_dir, erreur);
     if (erreur) return;
     const std::string texte = ecrit_config(config);
+    // A text the next start would refuse to read is not written: the file on
+    // disk stays the last one that reads back, instead of every setting.
+    if (texte.size() > TAILLE_MAX_FICHIER) return;
     // A temporary file in the same folder, flushed to disk, then renamed over
     // the old one: a crash or a full disk never leaves a half-written file,
     // and the temporary file is removed when anything fails.

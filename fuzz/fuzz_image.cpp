@@ -1,0 +1,25 @@
+// Any bytes as a hand picture file: no crash, no hang, a picture that fits
+// the button when the bytes decode, the placeholder when they do not.
+#include "fuzz/commun.hpp"
+#include "hands/preparation.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille) {
+  using pimola::fuzz::exige;
+  static const std::filesystem::path chemin = pimola::fuzz::dossier_fuzz() / "main_gauche.png";
+  pimola::fuzz::ecrit_octets(chemin, pimola::fuzz::vue(donnees, taille));
+  // Half of the inputs are tilted, as levels 2 and 4 do, so both paths run.
+  const double angle = taille % 2 ? -17.5 : 0.0;
+  const auto placee = pimola::image_a_poser(chemin, angle);
+  if (placee) {
+    exige(placee->largeur >= 1 && placee->largeur <= pimola::BTN_SIZE, "placed width out of the button");
+    exige(placee->hauteur >= 1 && placee->hauteur <= pimola::BTN_SIZE, "placed height out of the button");
+    return 0;
+  }
+  const pimola::ImageRGBA canevas = pimola::prepare_image(chemin, angle);
+  exige(canevas.largeur == pimola::BTN_SIZE && canevas.hauteur == pimola::BTN_SIZE,
+        "the placeholder is not the button's size");
+  for (int y = 0; y < canevas.hauteur; y += 7)
+    for (int x = 0; x < canevas.largeur; x += 7)
+      exige(canevas.pixel(x, y) == pimola::COULEUR_PLACEHOLDER, "no placeholder for an undecodable file");
+  return 0;
+}

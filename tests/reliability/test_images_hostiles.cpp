@@ -1,0 +1,141 @@
+// Hostile files where the game looks for hand pictures: whatever stands in
+// the pictures folder, preparing a picture ends quickly with a picture or
+// with the placeholder, and reading the folder never blocks or crashes.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <functional>
+
+#include "hands/bibliotheque.hpp"
+#include "hands/preparation.hpp"
+#include "tests/reliability/outils.hpp"
+
+namespace pimola::fiabilite {
+namespace {
+
+namespace fs = std::filesystem;
+
+enum class Attendu { placeholder, image, premiere_image_rouge };
+
+struct CasImage {
+  const char* nom;
+  std::function<fs::path(const DossierTemp&)> fabrique;
+  Attendu attendu;
+  bool sans_privileges = false;
+};
+
+std::ostream& operator<<(std::ostream& os, const CasImage& cas) { return os << cas.nom; }
+
+fs::path fichier(const DossierTemp& d, const char* nom, const std::string& octets) {
+  ecrit_fichier(d / nom, octets);
+  return d / nom;
+}
+
+std::string abime(std::string octets, std::size_t depuis) {
+  for (std::size_t i = depuis; i < octets.size(); i += 3) octets[i] = static_cast<char>(octets[i] ^ 0x5a);
+  return octets;
+}
+
+const CasImage CAS_IMAGES[] = {
+    {"png_entier", [](auto& d) { return fichier(d, "main_gauche.png", png_uni(40, 30)); }, Attendu::image},
+    {"png_tronque",
+     [](auto& d) { std::string p = png_uni(40, 30); return fichier(d, "main_gauche.png", p.substr(0, p.size() - 20)); },
+     Attendu::placeholder},
+    {"png_corrompu", [](auto& d) { return fichier(d, "main_gauche.png", abime(png_uni(40, 30), 40)); },
+     Attendu::placeholder},
+    {"png_60000_x_60000", [](auto& d) { return fichier(d, "main_gauche.png", entete_png(60000, 60000)); },
+     Attendu::placeholder},
+    {"jpeg_tronque",
+     [](auto& d) { std::string j = jpeg_uni(40, 30); return fichier(d, "main_gauche.jpg", j.substr(0, j.size() / 2)); },
+     Attendu::placeholder},
+    {"jpeg_corrompu", [](auto& d) { return fichier(d, "main_gauche.jpg", abime(jpeg_uni(40, 30), 2)); },
+     Attendu::placeholder},
+    {"gif_tronque",
+     [](auto& d) { return fichier(d, "main_gauche.gif", gif_images(1, 1, 2).substr(0, 10)); },
+     Attendu::placeholder},
+    {"gif_5000_images", [](auto& d) { return fichier(d, "main_gauche.gif", gif_images(1, 1, 5000)); },
+     Attendu::premiere_image_rouge},
+    {"gif_3000_images_grand_ecran",
+     [](auto& d) { return fichier(d, "main_gauche.gif", gif_images(2000, 2000, 3000)); }, Attendu::image},
+    {"vide", [](auto& d) { return fichier(d, "main_gauche.png", ""); }, Attendu::placeholder},
+    {"dossier",
+     [](auto& d) { fs::create_directory(d / "main_gauche.png"); return d / "main_gauche.png"; },
+     Attendu::placeholder},
+    {"fifo", [](auto& d) { fabrique_fifo(d / "main_gauche.png"); return d / "main_gauche.png"; },
+     Attendu::placeholder},
+    {"lien_vers_fifo",
+     [](auto& d) {
+       fabrique_fifo(d / "tube");
+       fs::create_symlink(d / "tube", d / "main_gauche.png");
+       return d / "main_gauche.png";
+     },
+     Attendu::placeholder},
+    {"lien_vers_peripherique",
+     [](auto& d) { fs::create_symlink("/dev/zero", d / "main_gauche.png"); return d / "main_gauche.png"; },
+     Attendu::placeholder},
+    {"lien_pendant",
+     [](auto& d) { fs::create_symlink(d / "absente.png", d / "main_gauche.png"); return d / "main_gauche.png"; },
+     Attendu::placeholder},
+    {"boucle_de_liens",
+     [](auto& d) {
+       fs::create_symlink(d / "b.png", d / "a.png");
+       fs::create_symlink(d / "a.png", d / "b.png");
+       return d / "a.png";
+     },
+     Attendu::placeholder},
+    {"nom_pas_utf8", [](auto& d) { return fichier(d, "main_gauche_\xff\xfe.png", png_uni(20, 20)); },
+     Attendu::image},
+    {"fichier_illisible",
+     [](auto& d) {
+       const fs::path p = fichier(d, "main_gauche.png", png_uni(20, 20));
+       fs::permissions(p, fs::perms::owner_write);
+       return p;
+     },
+     Attendu::placeholder, true},
+    {"dans_dossier_illisible",
+     [](auto& d) {
+       fs::create_directory(d / "ferme");
+       const fs::path p = fichier(d, "ferme/main_gauche.png", png_uni(20, 20));
+       fs::permissions(d / "ferme", fs::perms::owner_write);
+       return p;
+     },
+     Attendu::placeholder, true},
+};
+
+bool est_placeholder(const ImageRGBA& canevas) {
+  for (int y = 0; y < canevas.hauteur; ++y)
+    for (int x = 0; x < canevas.largeur; ++x)
+      if (canevas.pixel(x, y) != COULEUR_PLACEHOLDER) return false;
+  return true;
+}
+
+bool verdict(const fs::path& chemin, Attendu attendu) {
+  const ImageRGBA canevas = prepare_image(chemin, 0.0);
+  if (canevas.largeur != BTN_SIZE || canevas.hauteur != BTN_SIZE) return false;
+  if (attendu == Attendu::placeholder) return est_placeholder(canevas);
+  if (est_placeholder(canevas)) return false;
+  if (attendu == Attendu::image) return true;
+  const auto placee = image_a_poser(chemin, 0.0);
+  return placee && placee->largeur == 1 && placee->pixel(0, 0) == Rgba{255, 0, 0, 255};
+}
+
+class ImageHostile : public ::testing::TestWithParam<CasImage> {};
+
+// Every case runs in a child with a watchdog: a picture that blocks the read
+// (a FIFO) shows as blocked instead of hanging the suite. Root ignores
+// permission bits: as root, permission cases run as the unprivileged account.
+TEST_P(ImageHostile, DonneLaRepliPrevue) {
+  const CasImage& cas = GetParam();
+  const bool baisse = cas.sans_privileges && est_root();
+  DossierTemp dossier;
+  const fs::path chemin = cas.fabrique(dossier);
+  if (baisse) donne_a_nobody(dossier.chemin());
+  const Issue issue = dans_enfant([&] { return verdict(chemin, cas.attendu); }, baisse);
+  EXPECT_EQ(nom_issue(issue), nom_issue(Issue::reussi));
+}
+
+INSTANTIATE_TEST_SUITE_P(Fichiers, ImageHostile, ::testing::ValuesIn(CAS_IMAGES),
+                         [](const auto& cas) { return std::string(cas.param.nom); });
+
+}  // namespace
+}  // namespace pimola::fiabilite

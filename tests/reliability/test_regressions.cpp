@@ -1,0 +1,91 @@
+// What the fuzzers found, each as its smallest case.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include "hands/preparation.hpp"
+#include "settings/config.hpp"
+#include "settings/lecture_fichier.hpp"
+#include "tests/reliability/outils.hpp"
+
+namespace pimola::fiabilite {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Settings files that load but do not survive a save: the game must read
+// back, at the next start, the very record it saved.
+struct CasRelecture {
+  const char* nom;
+  std::string texte;
+};
+
+std::ostream& operator<<(std::ostream& os, const CasRelecture& cas) { return os << cas.nom; }
+
+std::string liste_de_uns(std::size_t n) {
+  std::string texte = "{\"niveau\": 3, \"liste\": [1";
+  for (std::size_t i = 1; i < n; ++i) texte += ",1";
+  return texte + "]}";
+}
+
+std::string imbrique(int profondeur, int valeurs) {
+  std::string texte = "{\"niveau\": 3, \"a\": " + std::string(profondeur, '[') + "1";
+  for (int i = 1; i < valeurs; ++i) texte += ",1";
+  return texte + std::string(profondeur, ']') + "}";
+}
+
+const CasRelecture CAS_RELECTURE[] = {
+    // Fits the reader's limit as written by hand; written back indented, one
+    // value a line, it is more than three times larger.
+    {"longue_liste_compacte", liste_de_uns(TAILLE_MAX_FICHIER / 2 - 100)},
+    // Under 2 kB by hand; indented, every value of the innermost list is
+    // preceded by 400 spaces.
+    {"imbrication_profonde", imbrique(200, 300)},
+};
+
+class Relecture : public ::testing::TestWithParam<CasRelecture> {};
+
+TEST_P(Relecture, UnRecordSauveSeRelitALIdentique) {
+  DossierTemp d;
+  const auto c = CheminsUtilisateur::depuis_home(d / "home");
+  fs::create_directories(c.config_dir);
+  ecrit_fichier(c.config_file, GetParam().texte);
+  const Config lu = charge_config(c);
+  ASSERT_EQ(niveau(lu), 3) << "the hand-written file must load";
+  sauvegarde_config(lu, c);
+  const Config relu = charge_config(c);
+  EXPECT_EQ(niveau(relu), 3) << "the settings were lost at the next start";
+  EXPECT_TRUE(relu == lu) << "the record read back differs from the one saved";
+}
+
+INSTANTIATE_TEST_SUITE_P(Reglages, Relecture, ::testing::ValuesIn(CAS_RELECTURE),
+                         [](const auto& cas) { return std::string(cas.param.nom); });
+
+
+long pic_memoire_mo() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss / 1024;
+}
+
+// A GIF of 40 bytes may claim a screen of 10000 x 10000: decoded, it froze
+// the window for seconds and took 800 MB, for a picture that is then shrunk
+// to 294 pixels. It gives the placeholder, at next to no cost.
+TEST(ImageMinusculeGeante, GifDEcranImmenseDonneLePlaceholderSansMemoire) {
+  DossierTemp d;
+  const std::string gif = gif_images(10000, 10000, 1);
+  ASSERT_LT(gif.size(), 64u);
+  ecrit_fichier(d / "main_gauche.gif", gif);
+  const Issue issue = dans_enfant(
+      [&] {
+        const long avant = pic_memoire_mo();
+        const ImageRGBA canevas = prepare_image(d / "main_gauche.gif");
+        const bool placeholder = canevas.pixel(0, 0) == COULEUR_PLACEHOLDER &&
+                                 canevas.pixel(BTN_SIZE / 2, BTN_SIZE / 2) == COULEUR_PLACEHOLDER;
+        return placeholder && pic_memoire_mo() - avant < 64;
+      },
+      false, 60);
+  EXPECT_EQ(nom_issue(issue), nom_issue(Issue::reussi));
+}
+
+}  // namespace
+}  // namespace pimola::fiabilite
