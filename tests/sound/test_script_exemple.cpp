@@ -20,7 +20,8 @@ struct Execution {
   std::string sortie, erreurs;
 };
 
-// Runs the example script to its end with only the given players on PATH.
+// Runs the example script to its end with only the given players on PATH
+// (so a stand-in player names any other command by its full path).
 Execution execute(const fs::path& lecteurs, std::vector<std::string> arguments) {
   std::string programme = SCRIPT_EXEMPLE.string();
   std::string chemin = "PATH=" + lecteurs.string();
@@ -90,7 +91,7 @@ TEST(ScriptExemple, ReturnsWhileThePlayerStillPlays) {
   fs::create_directory(tmp / "lecteurs");
   faux_lecteur(tmp / "lecteurs", "pw-play",
                "cd \"${0%/*}/..\"; n=0\n"
-               "while [ ! -e go ] && [ $n -lt 600 ]; do sleep 0.05; n=$((n + 1)); done\n"
+               "while [ ! -e go ] && [ $n -lt 600 ]; do /bin/sleep 0.05; n=$((n + 1)); done\n"
                "if [ -e go ]; then echo fini > fin; else echo abandon > fin; fi\n");
   AdopteLesOrphelins adopte;
   const Execution e = execute(tmp / "lecteurs", {"/sons/a.wav"});
