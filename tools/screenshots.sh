@@ -20,7 +20,14 @@ fi
 
 mkdir -p "$sortie"
 travail="$(mktemp -d)"
-trap 'rm -rf "$travail"' EXIT
+# A compositor, when there is one, so the menu's rounded popover shows over the
+# window as on a desktop instead of on a black square.
+compositeur=""
+if command -v xcompmgr >/dev/null; then
+  xcompmgr & compositeur=$!
+  sleep 0.3
+fi
+trap 'rm -rf "$travail"; [ -z "$compositeur" ] || kill "$compositeur" 2>/dev/null || true' EXIT
 
 for etat in mains objets reponse menu fin; do
   "$vitrine" "$etat" >"$travail/$etat.log" 2>/dev/null &
