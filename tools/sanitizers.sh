@@ -42,7 +42,7 @@ main() {
   fenetres="$(motif_fenetres)"
   [ -n "$fenetres" ] || fenetres='^$'
   cd "$build"
-  export GSK_RENDERER=cairo
+  export GSK_RENDERER=cairo GTK_A11Y=none
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
   export LSAN_OPTIONS="suppressions=$racine/tools/lsan.supp:print_suppressions=0"
   echo "== sanitizers: tests without a display, leak checking on"

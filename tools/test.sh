@@ -6,6 +6,8 @@ racine="$(cd "$(dirname "$0")/.." && pwd)"
 "$racine/tools/setup.sh"
 "$racine/tools/build.sh"
 cd "${PIMOLA_BUILD_DIR:-$racine/build}"
-export GSK_RENDERER=cairo
+# No accessibility bus runs on the virtual display: GTK would warn at every
+# window without GTK_A11Y=none, and warnings fail the widget tests.
+export GSK_RENDERER=cairo GTK_A11Y=none
 exec xvfb-run -a -s "-screen 0 1280x1024x24" \
   dbus-run-session -- ctest --output-on-failure -j"$(nproc)" "$@"
