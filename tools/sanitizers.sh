@@ -47,11 +47,11 @@ main() {
   export LSAN_OPTIONS="suppressions=$racine/tools/lsan.supp:print_suppressions=0"
   echo "== sanitizers: tests without a display, leak checking on"
   ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:strict_string_checks=1" \
-    xvfb-run -a -s "-screen 0 1280x1024x24" dbus-run-session -- \
+    xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" dbus-run-session -- \
     ctest --output-on-failure -j"$(nproc)" -E "$fenetres" "$@" || statut=$?
   echo "== sanitizers: widget tests, leak checking off"
   ASAN_OPTIONS="detect_leaks=0:halt_on_error=1" \
-    xvfb-run -a -s "-screen 0 1280x1024x24" dbus-run-session -- \
+    xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" dbus-run-session -- \
     ctest --output-on-failure -j"$(nproc)" -R "$fenetres" "$@" || statut=$?
   exit "$statut"
 }

@@ -21,7 +21,7 @@ trap 'rm -f "$console"' EXIT
 statut=0
 # Only the game's own output counts: the bus daemon's messages go elsewhere.
 G_DEBUG=fatal-warnings GSK_RENDERER=cairo GTK_A11Y=none \
-  xvfb-run -a -s "-screen 0 1280x1024x24" dbus-run-session -- \
+  xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" dbus-run-session -- \
   sh -c 'exec "$1" "$2" 2>"$3"' soak "$build/tests/reliability/pimola_soak" "$n" "$console" \
   || statut=$?
 if [ -s "$console" ]; then
