@@ -14,10 +14,15 @@
 set -euo pipefail
 
 PAQUET="fluentui-emoji@1.3.0"
-# The hand is 28 of the drawing's 32 units high: 688 px give a hand of about
-# 600 px, which the game fits down to 294 px.
+# The game shows a hand picture at most 294 px on its longer side and fits
+# anything larger down to that on every exercise. The pictures are made at
+# that size already, so that preparing one is a small decode and no fit:
+# the hand is drawn straight from the vector drawing MAIN px on its longer
+# side, with a thin transparent MARGE around it. COTE_RENDU is only the size
+# at which the hand is first measured.
 COTE_RENDU=688
-MARGE=8
+MAIN=286
+MARGE=4
 # Skin tone of the drawings, then the suffix of its file names. The first is
 # the main set; "medium" reads on light and dark buttons alike.
 TEINTES=("medium:" "medium-light:_claire" "medium-dark:_foncee")
@@ -68,14 +73,18 @@ ONGLES
 }
 
 
-# Renders SVG $1 to PNG $2 cropped to the hand with a thin transparent margin;
-# with $3 = miroir, mirrored left to right. No date chunks: re-runs give the
-# same bytes.
+# Renders SVG $1 to PNG $2 cropped to the hand, MAIN px on its longer side,
+# with a thin transparent margin; with $3 = miroir, mirrored left to right.
+# No date chunks: re-runs give the same bytes.
 rend() {
-  local miroir=()
+  local miroir=() mesure cote
   [[ ${3:-} == miroir ]] && miroir=(-flop)
-  rsvg-convert -w "$COTE_RENDU" -h "$COTE_RENDU" "$1" \
-    | convert png:- -trim +repage "${miroir[@]}" -bordercolor none -border "$MARGE" \
+  mesure=$(rsvg-convert -w "$COTE_RENDU" -h "$COTE_RENDU" "$1" \
+    | convert png:- -trim -format '%[fx:max(w,h)]' info:)
+  cote=$((COTE_RENDU * MAIN / mesure))
+  rsvg-convert -w "$cote" -h "$cote" "$1" \
+    | convert png:- -trim +repage -resize "${MAIN}x${MAIN}>" "${miroir[@]}" \
+        -bordercolor none -border "$MARGE" \
         -strip -define png:exclude-chunks=date,time "PNG32:$2"
 }
 
