@@ -2,9 +2,11 @@
 // rows top to bottom, four bytes a pixel, no padding between rows.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace pimola {
@@ -19,8 +21,12 @@ struct ImageRGBA {
   ImageRGBA() = default;
   ImageRGBA(int l, int h, Rgba fond = {0, 0, 0, 0})
       : largeur(l), hauteur(h), pixels(static_cast<std::size_t>(l) * h * 4) {
-    for (std::size_t i = 0; i < pixels.size(); i += 4)
-      for (std::size_t c = 0; c < 4; ++c) pixels[i + c] = fond[c];
+    // The vector starts zeroed: a transparent canvas needs no fill. Any other
+    // colour is laid once and then doubled, copy by copy.
+    if (fond == Rgba{0, 0, 0, 0} || pixels.empty()) return;
+    std::memcpy(pixels.data(), fond.data(), 4);
+    for (std::size_t fait = 4; fait < pixels.size(); fait *= 2)
+      std::memcpy(pixels.data() + fait, pixels.data(), std::min(fait, pixels.size() - fait));
   }
 
   std::size_t decalage(int x, int y) const {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -178,11 +179,17 @@ ImageRGBA image_depuis_pixbuf(GdkPixbuf* pixbuf) {
   const guchar* octets = gdk_pixbuf_read_pixels(pixbuf);
   const bool alpha = gdk_pixbuf_get_has_alpha(pixbuf);
   ImageRGBA image(largeur, hauteur);
+  const std::size_t octets_ligne = static_cast<std::size_t>(largeur) * 4;
   for (int y = 0; y < hauteur; ++y) {
     const guchar* ligne = octets + static_cast<std::size_t>(y) * pas;
-    for (int x = 0; x < largeur; ++x) {
+    std::uint8_t* cible = image.pixels.data() + y * octets_ligne;
+    if (alpha && canaux == 4) {
+      std::memcpy(cible, ligne, octets_ligne);  // already straight RGBA
+      continue;
+    }
+    for (int x = 0; x < largeur; ++x, cible += 4) {
       const guchar* p = ligne + static_cast<std::size_t>(x) * canaux;
-      image.pose(x, y, {p[0], p[1], p[2], alpha ? p[3] : guchar{255}});
+      cible[0] = p[0], cible[1] = p[1], cible[2] = p[2], cible[3] = alpha ? p[3] : guchar{255};
     }
   }
   return image;

@@ -1,5 +1,6 @@
 #include "hands/preparation.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/texture.hpp"
@@ -50,13 +51,17 @@ std::optional<ImageRGBA> image_a_poser(const std::filesystem::path& chemin, doub
 }
 
 void pose_avec_masque(ImageRGBA& canevas, const ImageRGBA& image, int x0, int y0) {
-  for (int y = std::max(0, -y0); y < image.hauteur && y0 + y < canevas.hauteur; ++y)
-    for (int x = std::max(0, -x0); x < image.largeur && x0 + x < canevas.largeur; ++x) {
-      const Rgba p = image.pixel(x, y), f = canevas.pixel(x0 + x, y0 + y);
-      canevas.pose(x0 + x, y0 + y,
-                   {mele(f[0], p[0], p[3]), mele(f[1], p[1], p[3]), mele(f[2], p[2], p[3]),
-                    mele(f[3], p[3], p[3])});
+  const int x_debut = std::max(0, -x0), x_fin = std::min(image.largeur, canevas.largeur - x0);
+  if (x_debut >= x_fin) return;
+  for (int y = std::max(0, -y0); y < image.hauteur && y0 + y < canevas.hauteur; ++y) {
+    const std::uint8_t* p = image.pixels.data() + image.decalage(x_debut, y);
+    std::uint8_t* f = canevas.pixels.data() + canevas.decalage(x0 + x_debut, y0 + y);
+    for (int x = x_debut; x < x_fin; ++x, p += 4, f += 4) {
+      const int alpha = p[3];
+      f[0] = mele(f[0], p[0], alpha), f[1] = mele(f[1], p[1], alpha);
+      f[2] = mele(f[2], p[2], alpha), f[3] = mele(f[3], alpha, alpha);
     }
+  }
 }
 
 ImageRGBA prepare_image(const std::optional<std::filesystem::path>& chemin, double angle) {
