@@ -1,7 +1,5 @@
 #include "tests/app/outils_fenetre.hpp"
 
-#include <fstream>
-
 #include "common/texture.hpp"
 
 namespace pimola::essai {
@@ -16,20 +14,11 @@ PimolaApp* application() {
 }
 
 
-DossierTemporaire::DossierTemporaire() {
-  g_autofree char* chemin = g_dir_make_tmp("pimola-essai-XXXXXX", nullptr);
-  chemin_ = chemin;
-}
-
-
-DossierTemporaire::~DossierTemporaire() {
-  // A sound script started by the game may still be writing its journal here.
-  for (int essai = 0; essai < 40; ++essai) {
-    std::error_code erreur;
-    std::filesystem::remove_all(chemin_, erreur);
-    if (!std::filesystem::exists(chemin_, erreur)) return;
-    g_usleep(50 * 1000);
-  }
+std::vector<GtkWidget*> enfants(GtkWidget* parent) {
+  std::vector<GtkWidget*> liste;
+  for (GtkWidget* w = gtk_widget_get_first_child(parent); w; w = gtk_widget_get_next_sibling(w))
+    liste.push_back(w);
+  return liste;
 }
 
 
@@ -45,22 +34,6 @@ void ecrit_mains(const std::filesystem::path& dossier) {
   ecrit_png(dossier / "main_gauche_dos.png", {220, 120, 60, 255});
   ecrit_png(dossier / "main_droite_paume.png", {60, 60, 200, 255});
   ecrit_png(dossier / "main_droite_dos.png", {60, 160, 200, 255});
-}
-
-
-void ecrit_script_journal(const std::filesystem::path& script,
-                          const std::filesystem::path& journal) {
-  std::filesystem::create_directories(script.parent_path());
-  std::ofstream(script) << "#!/bin/sh\necho \"$1\" >> '" << journal.string() << "'\n";
-  std::filesystem::permissions(script, std::filesystem::perms::owner_all);
-}
-
-
-std::vector<std::string> lignes(const std::filesystem::path& fichier) {
-  std::vector<std::string> resultat;
-  std::ifstream flux(fichier);
-  for (std::string ligne; std::getline(flux, ligne);) resultat.push_back(ligne);
-  return resultat;
 }
 
 

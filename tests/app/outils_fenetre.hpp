@@ -11,6 +11,8 @@
 
 #include "app/pimola-window-private.hpp"
 #include "common/image_rgba.hpp"
+#include "tests/outils/dossier_temporaire.hpp"
+#include "tests/outils/fichiers.hpp"
 
 namespace pimola::essai {
 
@@ -19,18 +21,8 @@ namespace pimola::essai {
 // the session bus's name, so that test processes can run side by side.
 PimolaApp* application();
 
-// A temporary folder, removed with everything in it.
-class DossierTemporaire {
-public:
-  DossierTemporaire();
-  ~DossierTemporaire();
-  DossierTemporaire(const DossierTemporaire&) = delete;
-  DossierTemporaire& operator=(const DossierTemporaire&) = delete;
-  const std::filesystem::path& chemin() const { return chemin_; }
-
-private:
-  std::filesystem::path chemin_;
-};
+// The children of a widget, first to last.
+std::vector<GtkWidget*> enfants(GtkWidget* parent);
 
 // Writes a small opaque PNG of one colour.
 void ecrit_png(const std::filesystem::path& chemin, Rgba couleur, int largeur = 40,
@@ -38,12 +30,6 @@ void ecrit_png(const std::filesystem::path& chemin, Rgba couleur, int largeur = 
 
 // The four pictures of a full library: both sides, palm and back.
 void ecrit_mains(const std::filesystem::path& dossier);
-
-// A script that appends its argument to the journal, one line per call.
-void ecrit_script_journal(const std::filesystem::path& script, const std::filesystem::path& journal);
-
-// The lines of a file; none when it does not exist.
-std::vector<std::string> lignes(const std::filesystem::path& fichier);
 
 // Runs the main loop until the condition holds or the time is out.
 bool itere_jusqu_a(const std::function<bool()>& condition, int delai_max_ms = 5000);

@@ -2,18 +2,6 @@
 
 namespace pimola::essai {
 
-namespace {
-
-std::vector<GtkWidget*> enfants(GtkWidget* parent) {
-  std::vector<GtkWidget*> liste;
-  for (GtkWidget* w = gtk_widget_get_first_child(parent); w; w = gtk_widget_get_next_sibling(w))
-    liste.push_back(w);
-  return liste;
-}
-
-}  // namespace
-
-
 ControlesMenu controles_menu(PimolaWindow* fenetre) {
   ControlesMenu m;
   fenetre->_assure_menu();  // the window builds its menu when it first opens

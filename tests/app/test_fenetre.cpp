@@ -7,14 +7,6 @@ using namespace pimola::essai;
 
 namespace {
 
-std::vector<GtkWidget*> enfants(GtkWidget* parent) {
-  std::vector<GtkWidget*> liste;
-  for (GtkWidget* w = gtk_widget_get_first_child(parent); w; w = gtk_widget_get_next_sibling(w))
-    liste.push_back(w);
-  return liste;
-}
-
-
 void marges(GtkWidget* w, int attendue) {
   EXPECT_EQ(gtk_widget_get_margin_top(w), attendue);
   EXPECT_EQ(gtk_widget_get_margin_bottom(w), attendue);

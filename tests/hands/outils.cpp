@@ -9,19 +9,6 @@
 
 namespace pimola::essai {
 
-DossierTemporaire::DossierTemporaire() {
-  GError* erreur = nullptr;
-  GCharPtr nom(g_dir_make_tmp("pimola-mains-XXXXXX", &erreur));
-  GErrorPtr garde(erreur);
-  if (!nom) throw std::runtime_error(erreur ? erreur->message : "no temporary folder");
-  chemin_ = nom.get();
-}
-
-DossierTemporaire::~DossierTemporaire() {
-  std::error_code ignoree;
-  std::filesystem::remove_all(chemin_, ignoree);
-}
-
 RefPtr<GdkPixbuf> pixbuf_dessine(int largeur, int hauteur,
                                  const std::function<Rgba(int, int)>& couleur) {
   auto pixbuf = take_ref(gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, largeur, hauteur));
@@ -58,16 +45,6 @@ void enregistre(GdkPixbuf* pixbuf, const std::filesystem::path& chemin, const ch
   }
   GErrorPtr garde(erreur);
   ASSERT_TRUE(ok) << (erreur ? erreur->message : "");
-}
-
-void ecris_fichier(const std::filesystem::path& chemin, const std::string& octets) {
-  std::ofstream(chemin, std::ios::binary) << octets;
-}
-
-std::string lis_fichier(const std::filesystem::path& chemin) {
-  std::ostringstream contenu;
-  contenu << std::ifstream(chemin, std::ios::binary).rdbuf();
-  return contenu.str();
 }
 
 Boite boite_visible(const ImageRGBA& image) {

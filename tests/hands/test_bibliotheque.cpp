@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void touche(const fs::path& chemin) { essai::ecris_fichier(chemin, ""); }
+void touche(const fs::path& chemin) { essai::ecrit_fichier(chemin, ""); }
 
 // Where each path of the library lies: path -> (side, nature).
 std::map<fs::path, std::pair<std::string, std::string>> places(const Bibliotheque& images) {

@@ -60,7 +60,7 @@ TEST(SuiviFin, FindsTheEndOfPngAndJpegFilesAndOnlyThere) {
   for (const char* format : {"png", "jpeg"}) {
     SCOPED_TRACE(format);
     essai::enregistre(bruit.get(), dossier / "bruit", format);
-    verifie_fin(essai::lis_fichier(dossier / "bruit"));
+    verifie_fin(essai::lit_fichier(dossier / "bruit"));
   }
 }
 

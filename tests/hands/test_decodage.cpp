@@ -99,23 +99,23 @@ bool est_placeholder(const ImageRGBA& image) {
 
 TEST(PrepareImage, GivesThePlaceholderForAnythingThatIsNoPicture) {
   DossierTemporaire dossier;
-  essai::ecris_fichier(dossier / "vide_gauche.png", "");
-  essai::ecris_fichier(dossier / "texte_gauche.png", "this is no picture at all");
+  essai::ecrit_fichier(dossier / "vide_gauche.png", "");
+  essai::ecrit_fichier(dossier / "texte_gauche.png", "this is no picture at all");
   // Noise, so that the cut falls inside the compressed pixels.
   const auto bruit = essai::pixbuf_dessine(50, 40, [](int x, int y) {
     return Rgba{std::uint8_t(x * 37 ^ y * 91), std::uint8_t(x * y), std::uint8_t(x + 7 * y), 255};
   });
   for (const char* format : {"png", "jpeg"}) {
     essai::enregistre(bruit.get(), dossier / "entier", format);
-    const std::string entier = essai::lis_fichier(dossier / "entier");
-    essai::ecris_fichier(dossier / ("tronque_gauche." + std::string(format)),
+    const std::string entier = essai::lit_fichier(dossier / "entier");
+    essai::ecrit_fichier(dossier / ("tronque_gauche." + std::string(format)),
                          entier.substr(0, entier.size() / 2));
   }
-  essai::ecris_fichier(dossier / "sans_fin.gif", gif_anime().substr(0, 40));
+  essai::ecrit_fichier(dossier / "sans_fin.gif", gif_anime().substr(0, 40));
   fs::create_directory(dossier / "dossier_gauche.png");
   fs::create_symlink(dossier / "absent.png", dossier / "casse_gauche.png");
   ASSERT_EQ(mkfifo((dossier / "tube_gauche.png").c_str(), 0600), 0);
-  essai::ecris_fichier(dossier / "geant_gauche.png", entete_png(60000, 60000));
+  essai::ecrit_fichier(dossier / "geant_gauche.png", entete_png(60000, 60000));
 
   const std::vector<std::optional<fs::path>> chemins{
       std::nullopt,
@@ -161,7 +161,7 @@ TEST(PrepareImage, DecodesByContentWhateverTheName) {
 
 TEST(PrepareImage, KeepsAGifsTransparencyAndShowsItsFirstFrameOnly) {
   DossierTemporaire dossier;
-  essai::ecris_fichier(dossier / "anime_gauche.gif", gif_anime());
+  essai::ecrit_fichier(dossier / "anime_gauche.gif", gif_anime());
   for (double angle : {0.0, 20.0}) {
     const ImageRGBA canevas = prepare_image(dossier / "anime_gauche.gif", angle);
     int rouges = 0;
@@ -187,8 +187,8 @@ TEST(PrepareImage, UsesThePixelsInTheOrderStoredWithoutOrientation) {
   const auto moitie = essai::pixbuf_dessine(
       40, 20, [](int x, int) { return x < 20 ? Rgba{220, 20, 20, 255} : Rgba{20, 20, 220, 255}; });
   essai::enregistre(moitie.get(), dossier / "plat.jpg", "jpeg");
-  essai::ecris_fichier(dossier / "tourne_gauche.jpg",
-                       avec_orientation_6(essai::lis_fichier(dossier / "plat.jpg")));
+  essai::ecrit_fichier(dossier / "tourne_gauche.jpg",
+                       avec_orientation_6(essai::lit_fichier(dossier / "plat.jpg")));
   // The file does carry the orientation, as the decoder reads it.
   auto lu = take_ref(gdk_pixbuf_new_from_file((dossier / "tourne_gauche.jpg").c_str(), nullptr));
   ASSERT_TRUE(lu);
@@ -296,7 +296,7 @@ TEST(DecodeImage, RefusesAHugePictureBeforeAllocatingIt) {
           // 12000 x 9000 = 108 megapixels, 432 MB of RGBA: small enough for
           // the allocation to succeed, and so to show in the peak, were it made.
           const fs::path chemin = dossier / "bombe_gauche.png";
-          essai::ecris_fichier(chemin, entete_png(12000, 9000));
+          essai::ecrit_fichier(chemin, entete_png(12000, 9000));
           const long avant = pic_memoire_kio("VmSize:");
           const bool decodee = decode_image(chemin, TAILLE_TRAVAIL).has_value();
           const long croissance = pic_memoire_kio() - avant;

@@ -39,10 +39,10 @@ struct stat etat(const fs::path& chemin) {
 fs::path fais_mains_defaut(const DossierTemporaire& racine) {
   const fs::path source = racine / "programme" / "mains_defaut";
   fs::create_directories(source / "sous_dossier");
-  essai::ecris_fichier(source / "sous_dossier" / "cache_gauche.png", "hidden");
-  essai::ecris_fichier(source / "a_gauche_paume.png", "picture a");
-  essai::ecris_fichier(source / "b_droite_dos.jpg", "picture b");
-  essai::ecris_fichier(racine / "cible_gauche.gif", "linked picture");
+  essai::ecrit_fichier(source / "sous_dossier" / "cache_gauche.png", "hidden");
+  essai::ecrit_fichier(source / "a_gauche_paume.png", "picture a");
+  essai::ecrit_fichier(source / "b_droite_dos.jpg", "picture b");
+  essai::ecrit_fichier(racine / "cible_gauche.gif", "linked picture");
   fs::create_symlink(racine / "cible_gauche.gif", source / "lien_gauche.gif");
   fs::create_symlink(racine / "absent.png", source / "casse_droite.png");
   EXPECT_EQ(mkfifo((source / "tube_droite.png").c_str(), 0644), 0);
@@ -71,7 +71,7 @@ TEST(InstalleImagesDefaut, FillsAMissingFolderWithTheFilesKeepingTimesAndModes) 
     SCOPED_TRACE(nom);
     const fs::path copie = cible / nom;
     EXPECT_EQ(fs::symlink_status(copie).type(), fs::file_type::regular);
-    EXPECT_EQ(essai::lis_fichier(copie), essai::lis_fichier(source / nom));
+    EXPECT_EQ(essai::lit_fichier(copie), essai::lit_fichier(source / nom));
     const struct stat avant = etat(source / nom), apres = etat(copie);
     EXPECT_EQ(apres.st_mtime, avant.st_mtime);
     EXPECT_EQ(apres.st_atime, avant.st_atime);
@@ -102,7 +102,7 @@ TEST(InstalleImagesDefaut, CopiesOnlyIntoAFolderWithoutAnyEntry) {
       {"only a hidden file",
        [](const fs::path& c) {
          fs::create_directories(c);
-         essai::ecris_fichier(c / ".cache", "");
+         essai::ecrit_fichier(c / ".cache", "");
        },
        false},
       {"only an empty sub-folder", [](const fs::path& c) { fs::create_directories(c / "vide"); }, false},
@@ -121,7 +121,7 @@ TEST(InstalleImagesDefaut, CopiesOnlyIntoAFolderWithoutAnyEntry) {
 
 TEST(InstalleImagesDefaut, WithoutAFolderOfDefaultPicturesCreatesNothing) {
   DossierTemporaire racine;
-  essai::ecris_fichier(racine / "mains_defaut", "a file, not a folder");
+  essai::ecrit_fichier(racine / "mains_defaut", "a file, not a folder");
   const fs::path cible = racine / "config" / "mains";
   for (const std::optional<fs::path>& source :
        {std::optional<fs::path>(racine / "mains_defaut"), std::optional<fs::path>(racine / "absent"),
@@ -134,18 +134,18 @@ TEST(InstalleImagesDefaut, WithoutAFolderOfDefaultPicturesCreatesNothing) {
 TEST(InstalleImagesDefaut, FailsSilentlyWhenTheFolderCannotBeMade) {
   DossierTemporaire racine;
   const fs::path source = fais_mains_defaut(racine);
-  essai::ecris_fichier(racine / "config", "a file where a folder should be");
+  essai::ecrit_fichier(racine / "config", "a file where a folder should be");
   installe_images_defaut(racine / "config" / "mains", source);
-  EXPECT_EQ(essai::lis_fichier(racine / "config"), "a file where a folder should be");
+  EXPECT_EQ(essai::lit_fichier(racine / "config"), "a file where a folder should be");
 }
 
 TEST(CheminRessource, TakesTheFirstCandidateWhereTheNameExists) {
   DossierTemporaire racine;
   for (const char* d : {"a", "b", "c"}) fs::create_directory(racine / d);
-  essai::ecris_fichier(racine / "b" / "logo.png", "b");
-  essai::ecris_fichier(racine / "c" / "logo.png", "c");
+  essai::ecrit_fichier(racine / "b" / "logo.png", "b");
+  essai::ecrit_fichier(racine / "c" / "logo.png", "c");
   fs::create_symlink(racine / "absent", racine / "a" / "casse.png");
-  essai::ecris_fichier(racine / "b" / "casse.png", "b");
+  essai::ecrit_fichier(racine / "b" / "casse.png", "b");
   fs::create_directory(racine / "c" / "mains_defaut");
   fs::create_symlink(racine / "c" / "logo.png", racine / "a" / "lien.png");
 
@@ -175,8 +175,8 @@ TEST(CheminRessource, FindsResourcesBesideTheRealExecutableWhenStartedThroughALi
   fs::create_directory(ailleurs);
   fs::copy_file(PIMOLA_AIDE_CHEMIN_RESSOURCE, reel / "aide");
   fs::permissions(reel / "aide", fs::perms(0755));
-  essai::ecris_fichier(reel / "x", "");
-  essai::ecris_fichier(ailleurs / "x", "");
+  essai::ecrit_fichier(reel / "x", "");
+  essai::ecrit_fichier(ailleurs / "x", "");
   fs::create_symlink(reel / "aide", ailleurs / "raccourci");
 
   const auto lance = [](const fs::path& programme) {

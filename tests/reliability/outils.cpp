@@ -21,39 +21,6 @@ namespace pimola::fiabilite {
 
 namespace fs = std::filesystem;
 
-DossierTemp::DossierTemp() {
-  std::string modele = (fs::temp_directory_path() / "pimola-fiabilite-XXXXXX").string();
-  if (mkdtemp(modele.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  chemin_ = modele;
-  fs::permissions(chemin_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                               fs::perms::others_read | fs::perms::others_exec);
-}
-
-
-DossierTemp::~DossierTemp() {
-  // Folders a case made unreadable or read-only must not stop the clean-up.
-  std::error_code ignoree;
-  for (auto it = fs::recursive_directory_iterator(chemin_, ignoree);
-       it != fs::recursive_directory_iterator(); it.increment(ignoree))
-    if (it->is_directory(ignoree) && !it->is_symlink(ignoree))
-      fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignoree);
-  fs::remove_all(chemin_, ignoree);
-}
-
-
-void ecrit_fichier(const fs::path& chemin, std::string_view octets) {
-  std::ofstream sortie(chemin, std::ios::binary | std::ios::trunc);
-  sortie.write(octets.data(), static_cast<std::streamsize>(octets.size()));
-  if (!sortie.good()) throw std::runtime_error("cannot write " + chemin.string());
-}
-
-
-std::string lit_fichier(const fs::path& chemin) {
-  std::ifstream entree(chemin, std::ios::binary);
-  return {std::istreambuf_iterator<char>(entree), std::istreambuf_iterator<char>()};
-}
-
-
 void fabrique_fifo(const fs::path& chemin) {
   if (mkfifo(chemin.c_str(), 0666) != 0) throw std::runtime_error("mkfifo failed");
 }

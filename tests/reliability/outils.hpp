@@ -12,29 +12,21 @@
 #include <string>
 #include <string_view>
 
+#include "tests/outils/dossier_temporaire.hpp"
+#include "tests/outils/fichiers.hpp"
+
 namespace pimola::fiabilite {
 
 // The account permission cases run as; root ignores permission bits.
 inline constexpr uid_t UID_NOBODY = 65534;
 inline constexpr gid_t GID_NOGROUP = 65534;
 
-// A fresh folder (mode 0755, so that the unprivileged account can reach what
-// lies below it), removed with all it holds.
-class DossierTemp {
-public:
-  DossierTemp();
-  ~DossierTemp();
-  DossierTemp(const DossierTemp&) = delete;
-  DossierTemp& operator=(const DossierTemp&) = delete;
-  const std::filesystem::path& chemin() const { return chemin_; }
-  std::filesystem::path operator/(std::string_view nom) const { return chemin_ / nom; }
+// The shared throw-away folder (mode 0755, so that the unprivileged account
+// can reach what lies below it) and file helpers.
+using essai::DossierTemporaire;
+using essai::ecrit_fichier;
+using essai::lit_fichier;
 
-private:
-  std::filesystem::path chemin_;
-};
-
-void ecrit_fichier(const std::filesystem::path& chemin, std::string_view octets);
-std::string lit_fichier(const std::filesystem::path& chemin);
 void fabrique_fifo(const std::filesystem::path& chemin);
 
 // Small pictures in each format, written by the picture library itself

@@ -76,14 +76,14 @@ const CasFichier CAS_FICHIERS[] = {
 
 class FichierConfigHostile : public ::testing::TestWithParam<CasFichier> {};
 
-Issue lance(bool sans_privileges, const DossierTemp& d, const std::function<bool()>& verdict) {
+Issue lance(bool sans_privileges, const DossierTemporaire& d, const std::function<bool()>& verdict) {
   const bool baisse = sans_privileges && est_root();
   if (baisse) donne_a_nobody(d.chemin());
   return dans_enfant(verdict, baisse);
 }
 
 TEST_P(FichierConfigHostile, ReglagesParDefaut) {
-  DossierTemp d;
+  DossierTemporaire d;
   const auto c = CheminsUtilisateur::depuis_home(d / "home");
   fs::create_directories(c.config_dir);
   // The same content, as a plain file, is taken: the case tests the fallback.
@@ -96,7 +96,7 @@ TEST_P(FichierConfigHostile, ReglagesParDefaut) {
 }
 
 TEST_P(FichierConfigHostile, LangueFrancaise) {
-  DossierTemp d;
+  DossierTemporaire d;
   const auto c = CheminsUtilisateur::depuis_home(d / "home");
   fs::create_directories(c.config_dir);
   ecrit_fichier(c.language_file, "en");
@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Fichiers, FichierConfigHostile, ::testing::ValuesIn(CAS
 
 
 TEST(DossierConfigHostile, UnFichierALaPlaceDuDossierDonneLesDefauts) {
-  DossierTemp d;
+  DossierTemporaire d;
   const auto c = CheminsUtilisateur::depuis_home(d / "home");
   fs::create_directories(c.config_dir.parent_path());
   ecrit_fichier(c.config_dir, "{\"niveau\": 3}");
@@ -147,7 +147,7 @@ bool bibliotheque_vide_de(const Bibliotheque& images) {
 }
 
 TEST_P(DossierImagesHostile, BibliothequeVide) {
-  DossierTemp d;
+  DossierTemporaire d;
   GetParam().fabrique(d / "mains");
   const Issue issue = lance(GetParam().sans_privileges, d, [&] { return bibliotheque_vide_de(scan_images(d / "mains")); });
   EXPECT_EQ(nom_issue(issue), nom_issue(Issue::reussi));
@@ -161,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(Dossiers, DossierImagesHostile, ::testing::ValuesIn(CAS
 // road: read the folder, then prepare every picture it lists. The one good
 // picture shows; every other entry gives the placeholder; nothing blocks.
 TEST(DossierImagesHostile, ChaqueEntreeDonneImageOuPlaceholder) {
-  DossierTemp d;
+  DossierTemporaire d;
   const fs::path m = d / "mains";
   fs::create_directory(m);
   ecrit_fichier(m / "main_gauche_paume.png", png_uni(30, 40));
@@ -193,7 +193,7 @@ TEST(DossierImagesHostile, ChaqueEntreeDonneImageOuPlaceholder) {
 // The first-run copy takes the regular files of the installed pictures and
 // skips whatever else stands there, without blocking on a FIFO.
 TEST(ImagesDefautHostiles, SeulsLesFichiersOrdinairesSontCopies) {
-  DossierTemp d;
+  DossierTemporaire d;
   const fs::path source = d / "mains_defaut", cible = d / "home/mains";
   fs::create_directory(source);
   ecrit_fichier(source / "main_gauche.png", png_uni(4, 4));
@@ -210,7 +210,7 @@ TEST(ImagesDefautHostiles, SeulsLesFichiersOrdinairesSontCopies) {
 }
 
 TEST(ImagesDefautHostiles, UnDossierCibleEnLectureSeuleResteVide) {
-  DossierTemp d;
+  DossierTemporaire d;
   const fs::path source = d / "mains_defaut", cible = d / "home/mains";
   fs::create_directories(source);
   fs::create_directories(cible);
@@ -255,7 +255,7 @@ const Cas CAS_BANQUES[] = {
 class BanqueHostile : public ::testing::TestWithParam<Cas> {};
 
 TEST_P(BanqueHostile, RienNEstJoue) {
-  DossierTemp d;
+  DossierTemporaire d;
   ecrit_fichier(d / "script.sh", "#!/bin/sh\nexit 0\n");
   fs::permissions(d / "script.sh", fs::perms::owner_all | fs::perms::others_exec | fs::perms::others_read);
   GetParam().fabrique(d / "OUI");
@@ -269,7 +269,7 @@ TEST_P(BanqueHostile, RienNEstJoue) {
 
 // The same check sees a script that does start.
 TEST(BanqueHostile, UneBanqueUtilisableLanceLeScript) {
-  DossierTemp d;
+  DossierTemporaire d;
   ecrit_fichier(d / "script.sh", "#!/bin/sh\nexit 0\n");
   fs::permissions(d / "script.sh", fs::perms::owner_all);
   fs::create_directory(d / "OUI");

@@ -19,14 +19,14 @@ enum class Attendu { placeholder, image, premiere_image_rouge };
 
 struct CasImage {
   const char* nom;
-  std::function<fs::path(const DossierTemp&)> fabrique;
+  std::function<fs::path(const DossierTemporaire&)> fabrique;
   Attendu attendu;
   bool sans_privileges = false;
 };
 
 std::ostream& operator<<(std::ostream& os, const CasImage& cas) { return os << cas.nom; }
 
-fs::path fichier(const DossierTemp& d, const char* nom, const std::string& octets) {
+fs::path fichier(const DossierTemporaire& d, const char* nom, const std::string& octets) {
   ecrit_fichier(d / nom, octets);
   return d / nom;
 }
@@ -127,7 +127,7 @@ class ImageHostile : public ::testing::TestWithParam<CasImage> {};
 TEST_P(ImageHostile, DonneLaRepliPrevue) {
   const CasImage& cas = GetParam();
   const bool baisse = cas.sans_privileges && est_root();
-  DossierTemp dossier;
+  DossierTemporaire dossier;
   const fs::path chemin = cas.fabrique(dossier);
   if (baisse) donne_a_nobody(dossier.chemin());
   const Issue issue = dans_enfant([&] { return verdict(chemin, cas.attendu); }, baisse);

@@ -45,7 +45,7 @@ const CasRelecture CAS_RELECTURE[] = {
 class Relecture : public ::testing::TestWithParam<CasRelecture> {};
 
 TEST_P(Relecture, UnRecordSauveSeRelitALIdentique) {
-  DossierTemp d;
+  DossierTemporaire d;
   const auto c = CheminsUtilisateur::depuis_home(d / "home");
   fs::create_directories(c.config_dir);
   ecrit_fichier(c.config_file, GetParam().texte);
@@ -71,7 +71,7 @@ long pic_memoire_mo() {
 // the window for seconds and took 800 MB, for a picture that is then shrunk
 // to 294 pixels. It gives the placeholder, at next to no cost.
 TEST(ImageMinusculeGeante, GifDEcranImmenseDonneLePlaceholderSansMemoire) {
-  DossierTemp d;
+  DossierTemporaire d;
   const std::string gif = gif_images(10000, 10000, 1);
   ASSERT_LT(gif.size(), 64u);
   ecrit_fichier(d / "main_gauche.gif", gif);

@@ -59,7 +59,7 @@ protected:
     EXPECT_EQ(noms_du_dossier(), std::vector<std::string>{"pimola.conf"});
   }
 
-  DossierTemp d_;
+  DossierTemporaire d_;
   CheminsUtilisateur c_;
   Config ancien_, nouveau_;
 };

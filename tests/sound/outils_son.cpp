@@ -21,13 +21,6 @@ namespace {
 // Long enough for a loaded machine; only ever reached when something is wrong.
 constexpr gint64 DELAI_DE_GRACE_US = 30 * G_USEC_PER_SEC;
 
-std::string entre_apostrophes(const std::string& texte) {
-  std::string cite = "'";
-  for (char c : texte) cite += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return cite + "'";
-}
-
-
 // Runs the default main context until the condition holds or the grace period ends.
 template <typename Condition>
 bool fait_tourner_jusqu_a(Condition condition) {
@@ -44,58 +37,6 @@ bool fait_tourner_jusqu_a(Condition condition) {
 }  // namespace
 
 
-DossierTemporaire::DossierTemporaire() {
-  GError* erreur = nullptr;
-  char* cree = g_dir_make_tmp("pimola-son-XXXXXX", &erreur);
-  if (!cree) {
-    const std::string message = erreur->message;
-    g_error_free(erreur);
-    throw std::runtime_error(message);
-  }
-  chemin_ = cree;
-  g_free(cree);
-}
-
-
-DossierTemporaire::~DossierTemporaire() {
-  std::error_code ignore;
-  fs::remove_all(chemin_, ignore);
-}
-
-
-void ecrit_fichier(const fs::path& chemin, const std::string& texte) {
-  fs::create_directories(chemin.parent_path());
-  std::ofstream(chemin, std::ios::binary) << texte;
-}
-
-
-void ecrit_script(const fs::path& chemin, const std::string& corps) {
-  ecrit_fichier(chemin, "#!/bin/sh\n" + corps);
-  fs::permissions(chemin, fs::perms(0755));
-}
-
-
-void ecrit_script_journal(const fs::path& chemin, const fs::path& journal) {
-  ecrit_script(chemin, "printf '%s\\n' \"$1\" >> " + entre_apostrophes(journal.string()) + "\n");
-}
-
-
-std::vector<std::string> lignes(const fs::path& chemin) {
-  std::vector<std::string> resultat;
-  std::ifstream flux(chemin);
-  for (std::string ligne; std::getline(flux, ligne);) resultat.push_back(ligne);
-  return resultat;
-}
-
-
-std::string contenu(const fs::path& chemin) {
-  std::ifstream flux(chemin, std::ios::binary);
-  std::ostringstream texte;
-  texte << flux.rdbuf();
-  return texte.str();
-}
-
-
 std::vector<Enfant> enfants() {
   std::vector<Enfant> trouves;
   const pid_t moi = getpid();
@@ -104,7 +45,7 @@ std::vector<Enfant> enfants() {
     const std::string nom = entree.path().filename().string();
     if (nom.find_first_not_of("0123456789") != std::string::npos) continue;
     // A process may end between the listing and the read: it then has no stat.
-    const std::string stat = contenu(entree.path() / "stat");
+    const std::string stat = lit_fichier(entree.path() / "stat");
     const auto fin_du_nom = stat.rfind(')');
     if (fin_du_nom == std::string::npos) continue;
     std::istringstream champs(stat.substr(fin_du_nom + 1));

@@ -9,38 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "tests/outils/dossier_temporaire.hpp"
+#include "tests/outils/fichiers.hpp"
+
 namespace pimola::test {
 
-// A fresh folder under the system's temporary folder, removed with all it holds.
-class DossierTemporaire {
-public:
-  DossierTemporaire();
-  ~DossierTemporaire();
-  DossierTemporaire(const DossierTemporaire&) = delete;
-  DossierTemporaire& operator=(const DossierTemporaire&) = delete;
-
-  const std::filesystem::path& chemin() const { return chemin_; }
-  std::filesystem::path operator/(const std::string& nom) const { return chemin_ / nom; }
-
-private:
-  std::filesystem::path chemin_;
-};
-
-// Writes a file with the given text, creating its folder.
-void ecrit_fichier(const std::filesystem::path& chemin, const std::string& texte);
-
-// Writes a shell script with the given body and makes it executable.
-void ecrit_script(const std::filesystem::path& chemin, const std::string& corps);
-
-// Writes a script that appends its first argument, one line a start, to journal.
-void ecrit_script_journal(const std::filesystem::path& chemin,
-                          const std::filesystem::path& journal);
-
-// The lines of a file; none when it does not exist.
-std::vector<std::string> lignes(const std::filesystem::path& chemin);
-
-// The text of a file; empty when it does not exist.
-std::string contenu(const std::filesystem::path& chemin);
+// The shared throw-away folder and file helpers, under this folder's names.
+using essai::DossierTemporaire;
+using essai::ecrit_fichier;
+using essai::ecrit_script;
+using essai::ecrit_script_journal;
+using essai::lignes;
+using essai::lit_fichier;
 
 struct Enfant {
   pid_t pid;

@@ -170,7 +170,7 @@ TEST(LancementDuScript, AScriptThatCannotStartPlaysNothingQuietly) {
       {"commands without a #! line",
        [](const fs::path& script, const fs::path& journal) {
          ecrit_script_journal(script, journal);
-         const std::string texte = contenu(script);
+         const std::string texte = lit_fichier(script);
          ecrit_fichier(script, texte.substr(texte.find('\n') + 1));
        },
        true},
@@ -190,6 +190,6 @@ TEST(LancementDuScript, AScriptThatCannotStartPlaysNothingQuietly) {
       EXPECT_TRUE(attend_fin_des_enfants());
     }
     EXPECT_FALSE(fs::exists(tmp / "journal"));
-    EXPECT_EQ(contenu(tmp / "stderr"), "");
+    EXPECT_EQ(lit_fichier(tmp / "stderr"), "");
   }
 }

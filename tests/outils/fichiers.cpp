@@ -1,0 +1,55 @@
+#include "tests/outils/fichiers.hpp"
+
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+namespace pimola::essai {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The text as one shell word, whatever it holds.
+std::string entre_apostrophes(const std::string& texte) {
+  std::string cite = "'";
+  for (char c : texte) cite += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return cite + "'";
+}
+
+}  // namespace
+
+
+void ecrit_fichier(const fs::path& chemin, std::string_view octets) {
+  if (chemin.has_parent_path()) fs::create_directories(chemin.parent_path());
+  std::ofstream sortie(chemin, std::ios::binary | std::ios::trunc);
+  sortie.write(octets.data(), static_cast<std::streamsize>(octets.size()));
+  if (!sortie.good()) throw std::runtime_error("cannot write " + chemin.string());
+}
+
+
+std::string lit_fichier(const fs::path& chemin) {
+  std::ifstream entree(chemin, std::ios::binary);
+  return {std::istreambuf_iterator<char>(entree), std::istreambuf_iterator<char>()};
+}
+
+
+std::vector<std::string> lignes(const fs::path& chemin) {
+  std::vector<std::string> resultat;
+  std::ifstream flux(chemin);
+  for (std::string ligne; std::getline(flux, ligne);) resultat.push_back(ligne);
+  return resultat;
+}
+
+
+void ecrit_script(const fs::path& chemin, const std::string& corps) {
+  ecrit_fichier(chemin, "#!/bin/sh\n" + corps);
+  fs::permissions(chemin, fs::perms(0755));
+}
+
+
+void ecrit_script_journal(const fs::path& chemin, const fs::path& journal) {
+  ecrit_script(chemin, "printf '%s\\n' \"$1\" >> " + entre_apostrophes(journal.string()) + "\n");
+}
+
+}  // namespace pimola::essai

@@ -1,0 +1,27 @@
+// Files written and read back by the tests.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pimola::essai {
+
+// Writes the bytes, creating the file's folder; throws when it cannot.
+void ecrit_fichier(const std::filesystem::path& chemin, std::string_view octets);
+
+// The bytes of a file; empty when it cannot be read.
+std::string lit_fichier(const std::filesystem::path& chemin);
+
+// The lines of a file; none when it does not exist.
+std::vector<std::string> lignes(const std::filesystem::path& chemin);
+
+// A shell script with the given body, made executable.
+void ecrit_script(const std::filesystem::path& chemin, const std::string& corps);
+
+// A script that appends its first argument to the journal, one line a start.
+void ecrit_script_journal(const std::filesystem::path& chemin,
+                          const std::filesystem::path& journal);
+
+}  // namespace pimola::essai
