@@ -173,11 +173,6 @@ void _PimolaWindow::_remplit_popover() {
 }
 
 
-void _PimolaWindow::_assure_menu() {
-  if (!gtk_popover_get_child(_popover)) _remplit_popover();
-}
-
-
 namespace {
 
 gboolean on_focus_idle(gpointer donnees) noexcept {
@@ -242,7 +237,7 @@ void _PimolaWindow::_choisir_langue(std::string_view code) {
   sauvegarde_config(etat->config, etat->options.chemins);
   gtk_window_set_title(GTK_WINDOW(this), t("title").c_str());
   gtk_button_set_label(_bouton_rejouer, t("rejouer").c_str());
-  if (gtk_popover_get_child(_popover)) _remplit_popover();
+  _remplit_popover();
   gtk_label_set_text(_label_entete, t(texte_entete(etat->exercice_n, etat->score)).c_str());
   _montre_consigne(etat->consigne_affichee);
 }

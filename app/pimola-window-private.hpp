@@ -117,7 +117,6 @@ struct _PimolaWindow {
 
   // Settings menu.
   void _remplit_popover();
-  void _assure_menu();  // fills the menu unless it already is
   void _focus_popover_au_show();
   bool _focus_premier_controle_popover();
   void _choisir_dossier_images();

@@ -119,11 +119,6 @@ void on_clic_left(PimolaWindow* self) noexcept { self->_clique("left"); }
 void on_clic_right(PimolaWindow* self) noexcept { self->_clique("right"); }
 void on_rejouer(PimolaWindow* self) noexcept { self->_nouvelle_serie(); }
 void on_popover_show(PimolaWindow* self) noexcept { self->_focus_popover_au_show(); }
-// The menu is built the first time it opens: the first frame does not wait
-// for widgets nobody has asked to see.
-void on_menu_ouvre(GtkMenuButton*, gpointer self) noexcept {
-  static_cast<PimolaWindow*>(self)->_assure_menu();
-}
 
 
 void relie_clic(PimolaWindow* self, GtkButton* bouton, void (*gestion)(PimolaWindow*) noexcept) {
@@ -140,7 +135,6 @@ GtkWidget* construit_entete(PimolaWindow* self) {
   self->_popover = GTK_POPOVER(gtk_popover_new());
   gtk_popover_set_position(self->_popover, GTK_POS_BOTTOM);
   gtk_menu_button_set_popover(self->_menu_toggle, GTK_WIDGET(self->_popover));
-  gtk_menu_button_set_create_popup_func(self->_menu_toggle, on_menu_ouvre, self, nullptr);
   g_signal_connect_object(self->_popover, "show", G_CALLBACK(on_popover_show), self,
                           G_CONNECT_SWAPPED);
   adw_header_bar_pack_end(ADW_HEADER_BAR(barre), GTK_WIDGET(self->_menu_toggle));
@@ -230,6 +224,8 @@ void construit_bas(PimolaWindow* self, GtkBox* racine) {
 void _PimolaWindow::_construit_ui() {
   gtk_window_set_icon_name(GTK_WINDOW(this), ICONE_APPLICATION);
   GtkWidget* barre = construit_entete(this);
+  // The menu is filled before the widgets below exist: it needs none of them.
+  _remplit_popover();
   GtkWidget* racine = construit_racine();
   pose_contenu(this, barre, racine);
   _label_entete = GTK_LABEL(gtk_label_new(nullptr));

@@ -4,7 +4,6 @@ namespace pimola::essai {
 
 ControlesMenu controles_menu(PimolaWindow* fenetre) {
   ControlesMenu m;
-  fenetre->_assure_menu();  // the window builds its menu when it first opens
   m.boite = gtk_popover_get_child(fenetre->_popover);
   m.elements = enfants(m.boite);
   if (m.elements.size() != 13) return m;

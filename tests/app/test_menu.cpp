@@ -92,12 +92,9 @@ TEST_F(Menu, AnUnknownLanguageShowsFrenchSelected) {
   EXPECT_EQ(consigne(), texte("fr", cle_instruction(*etat().cible, false)));
 }
 
-// Each opening schedules one idle move of the focus, which runs once. The
-// menu's controls are made when it first opens, and kept afterwards.
+// Each opening schedules one idle move of the focus, which runs once.
 TEST_F(Menu, OpeningMovesKeyboardFocusIntoTheMenuEachTime) {
   ouvre();
-  EXPECT_EQ(gtk_popover_get_child(fenetre->_popover), nullptr);
-  GtkWidget* premier_contenu = nullptr;
   auto deplacement_prevu = [&] {
     return g_main_context_find_source_by_funcs_user_data(nullptr, &g_idle_funcs, fenetre);
   };
@@ -105,10 +102,6 @@ TEST_F(Menu, OpeningMovesKeyboardFocusIntoTheMenuEachTime) {
   for (int ouverture = 0; ouverture < 2; ++ouverture) {
     gtk_menu_button_popup(fenetre->_menu_toggle);
     EXPECT_TRUE(deplacement_prevu()) << ouverture;
-    GtkWidget* contenu = gtk_popover_get_child(fenetre->_popover);
-    ASSERT_NE(contenu, nullptr) << ouverture;
-    if (ouverture == 0) premier_contenu = contenu;
-    EXPECT_EQ(contenu, premier_contenu) << ouverture;
     const bool dans_menu = itere_jusqu_a([&] {
       GtkWidget* focus = gtk_root_get_focus(GTK_ROOT(fenetre));
       return !deplacement_prevu() && focus &&
