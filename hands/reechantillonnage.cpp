@@ -80,11 +80,6 @@ void pose_filtre(pixman_image_t* image, const Axe& x, const Axe& y) {
                           static_cast<int>(parametres.size()));
 }
 
-bool pose_transformation(pixman_image_t* image, const pixman_f_transform& f) {
-  pixman_transform t;
-  return pixman_transform_from_pixman_f_transform(&t, &f) && pixman_image_set_transform(image, &t);
-}
-
 // Draws the source through its transform and filter onto a new canvas.
 ImagePixman compose(pixman_image_t* source, Taille taille) {
   ImagePixman cible = image_pixman_vide(taille.largeur, taille.hauteur);
@@ -128,6 +123,14 @@ Prises prises(const Axe& axe, double echelle, int taille, int taille_source) {
 std::uint8_t* ligne_de(pixman_image_t* image, int y) {
   return reinterpret_cast<std::uint8_t*>(pixman_image_get_data(image)) +
          static_cast<std::size_t>(y) * pixman_image_get_stride(image);
+}
+
+const std::uint32_t* ligne_argb(pixman_image_t* image, int y) {
+  return reinterpret_cast<const std::uint32_t*>(ligne_de(image, y));
+}
+
+std::uint32_t* ligne_argb_ecriture(pixman_image_t* image, int y) {
+  return reinterpret_cast<std::uint32_t*>(ligne_de(image, y));
 }
 
 // A sum in 16.16 rounded to nearest and clipped to a byte, as pixman does; a
@@ -202,18 +205,92 @@ ImagePixman ajuste(pixman_image_t* source, double etendue_x, double etendue_y, T
   return passe_verticale(source, sy, taille.hauteur);
 }
 
-ImagePixman incline(pixman_image_t* source, double angle) {
-  const Taille avant{pixman_image_get_width(source), pixman_image_get_height(source)};
-  const Taille apres = taille_inclinee(avant, angle);
-  // pixman maps each canvas pixel back into the source: move the canvas
-  // centre to the origin, turn back clockwise on screen (y points down),
-  // then move the origin to the source centre.
+namespace {
+
+// The map from canvas pixels back into the source, in pixman's 16.16: move
+// the canvas centre to the origin, turn back clockwise on screen (y points
+// down), then move the origin to the source centre.
+bool transformation_inclinaison(Taille avant, Taille apres, double angle, pixman_transform& t) {
   const double radians = angle * std::numbers::pi / 180.0;
   pixman_f_transform f;
   pixman_f_transform_init_translate(&f, -apres.largeur / 2.0, -apres.hauteur / 2.0);
   pixman_f_transform_rotate(&f, nullptr, std::cos(radians), std::sin(radians));
   pixman_f_transform_translate(&f, nullptr, avant.largeur / 2.0, avant.hauteur / 2.0);
-  if (!pose_transformation(source, f)) return nullptr;
+  return pixman_transform_from_pixman_f_transform(&t, &f);
+}
+
+
+std::uint8_t canal(std::int32_t somme) {
+  return static_cast<std::uint8_t>(std::clamp((somme + 0x8000) >> 16, 0, 255));
+}
+
+
+// One canvas row of the tilt. Each pixel centre is carried back through the
+// 16.16 matrix by whole steps, rounded to the middle of its phase, and the
+// taps of that phase are weighed with the products of their x and y weights
+// rounded to 16.16; taps outside the picture count as transparent. This is
+// the arithmetic of pixman's affine separable-convolution fetch, so the
+// pixels are pixman's own; only the taps that lie in the picture are read.
+void rangee_inclinee(pixman_image_t* source, const pixman_transform& t, const Axe& axe, int y,
+                     std::uint32_t* sortie, int largeur) {
+  pixman_vector v{{pixman_fixed_1 / 2, pixman_int_to_fixed(y) + pixman_fixed_1 / 2, pixman_fixed_1}};
+  if (!pixman_transform_point_3d(&t, &v)) return;
+  const int l = axe.largeur, decalage = 16 - axe.finesse;
+  const int ls = pixman_image_get_width(source), hs = pixman_image_get_height(source);
+  const pixman_fixed_t milieu = (1 << decalage) >> 1, bord = ((l << 16) - pixman_fixed_1) >> 1;
+  const pixman_fixed_t ux = t.matrix[0][0], uy = t.matrix[1][0];
+  const std::int32_t* poids = axe.poids.data();
+  pixman_fixed_t vx = v.vector[0], vy = v.vector[1];
+  for (int k = 0; k < largeur; ++k, vx += ux, vy += uy) {
+    const pixman_fixed_t x = ((vx >> decalage) << decalage) + milieu;
+    const pixman_fixed_t yy = ((vy >> decalage) << decalage) + milieu;
+    const int x1 = pixman_fixed_to_int(x - pixman_fixed_e - bord);
+    const int y1 = pixman_fixed_to_int(yy - pixman_fixed_e - bord);
+    const int j0 = std::max(0, -x1), j1 = std::min(l, ls - x1);
+    const int i0 = std::max(0, -y1), i1 = std::min(l, hs - y1);
+    if (j0 >= j1 || i0 >= i1) continue;  // every tap outside: transparent
+    const std::int32_t* fx = poids + ((x & 0xffff) >> decalage) * l;
+    const std::int32_t* fy = poids + ((yy & 0xffff) >> decalage) * l;
+    std::int32_t sa = 0, sr = 0, sg = 0, sb = 0;
+    for (int i = i0; i < i1; ++i) {
+      if (fy[i] == 0) continue;
+      const std::uint32_t* rangee = ligne_argb(source, y1 + i) + x1;
+      for (int j = j0; j < j1; ++j) {
+        const auto f = static_cast<std::int32_t>(
+            (static_cast<std::int64_t>(fx[j]) * fy[i] + 0x8000) >> 16);
+        const std::uint32_t p = rangee[j];
+        sa += static_cast<std::int32_t>(p >> 24) * f;
+        sr += static_cast<std::int32_t>(p >> 16 & 0xff) * f;
+        sg += static_cast<std::int32_t>(p >> 8 & 0xff) * f;
+        sb += static_cast<std::int32_t>(p & 0xff) * f;
+      }
+    }
+    sortie[k] = std::uint32_t{canal(sa)} << 24 | std::uint32_t{canal(sr)} << 16 |
+                std::uint32_t{canal(sg)} << 8 | canal(sb);
+  }
+}
+
+}  // namespace
+
+ImagePixman incline(pixman_image_t* source, double angle) {
+  const Taille avant{pixman_image_get_width(source), pixman_image_get_height(source)};
+  const Taille apres = taille_inclinee(avant, angle);
+  pixman_transform t;
+  if (!transformation_inclinaison(avant, apres, angle, t)) return nullptr;
+  ImagePixman cible = image_pixman_vide(apres.largeur, apres.hauteur);
+  if (!cible) return cible;
+  const Axe axe = cubique(1.0);
+  for (int y = 0; y < apres.hauteur; ++y)
+    rangee_inclinee(source, t, axe, y, ligne_argb_ecriture(cible.get(), y), apres.largeur);
+  return cible;
+}
+
+ImagePixman incline_par_pixman(pixman_image_t* source, double angle) {
+  const Taille avant{pixman_image_get_width(source), pixman_image_get_height(source)};
+  const Taille apres = taille_inclinee(avant, angle);
+  pixman_transform t;
+  if (!transformation_inclinaison(avant, apres, angle, t) || !pixman_image_set_transform(source, &t))
+    return nullptr;
   pose_filtre(source, cubique(1.0), cubique(1.0));
   pixman_image_set_repeat(source, PIXMAN_REPEAT_NONE);
   ImagePixman cible = compose(source, apres);

@@ -1,7 +1,7 @@
 // Bicubic resampling of premultiplied pictures with Catmull-Rom weights laid
 // out as a pixman separable convolution filter: the fit to a smaller size,
-// done here in two one-axis passes, and the tilt about the centre, which
-// pixman draws.
+// done here in two one-axis passes, and the tilt about the centre, done here
+// with pixman's own arithmetic.
 #pragma once
 
 #include "hands/geometrie.hpp"
@@ -18,5 +18,10 @@ ImagePixman ajuste(pixman_image_t* source, double etendue_x, double etendue_y, T
 // screen for a positive angle, onto the canvas that taille_inclinee gives.
 // The canvas is transparent (0, 0, 0, 0) wherever the picture does not reach.
 ImagePixman incline(pixman_image_t* source, double angle);
+
+// The same tilt drawn by pixman's general compositing path, which reads every
+// tap of every canvas pixel: the reference incline() is held to, pixel for
+// pixel. It sets and then clears the source's transform.
+ImagePixman incline_par_pixman(pixman_image_t* source, double angle);
 
 }  // namespace pimola
