@@ -190,7 +190,13 @@ class Rapport:
                    f"- Pimola: {ms(p)} (min {ms(min(d['pimola']))}, max {ms(max(d['pimola']))})",
                    f"- minimal libadwaita window: {ms(m)} (min {ms(min(d['minimale']))}, "
                    f"max {ms(max(d['minimale']))})",
-                   f"- ratio **{p / m:.2f}x** (bar 1.3x: {verdict(p / m <= 1.3)})", "")
+                   f"- ratio **{p / m:.2f}x** (bar 1.3x: {verdict(p / m <= 1.3)})")
+        chemin_avant = os.path.join(sys.argv[3], "demarrage.json") if self.avant else ""
+        if chemin_avant and os.path.exists(chemin_avant):
+            a = json.load(open(chemin_avant))
+            pa, ma = med(a["pimola"]), med(a["minimale"])
+            self.ecris(f"- before: Pimola {ms(pa)}, minimal window {ms(ma)}, ratio {pa / ma:.2f}x")
+        self.ecris("")
 
     def dossiers(self):
         self.ecris("## 5. Scanning a pictures folder", "",
