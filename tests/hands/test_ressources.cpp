@@ -6,6 +6,10 @@
 
 #include <set>
 
+#include "hands/bibliotheque.hpp"
+#include "hands/decodage.hpp"
+#include "hands/geometrie.hpp"
+#include "hands/preparation.hpp"
 #include "hands/ressources.hpp"
 #include "outils.hpp"
 
@@ -192,4 +196,27 @@ TEST(CheminRessource, FindsResourcesBesideTheRealExecutableWhenStartedThroughALi
   EXPECT_EQ(lance(ailleurs / "raccourci"), (reel / "x").native());
   fs::remove(reel / "x");
   EXPECT_EQ(lance(ailleurs / "raccourci"), "-");
+}
+
+// The default pictures are shipped at the size a button shows them: each one
+// decodes, is classified as a hand with a side and a face, and needs no fit
+// (nor is it much smaller than the button), so the first exercise of a first
+// start is a small decode and nothing more.
+TEST(MainsDefaut, ChaqueImageLivreeSeDecodeEtTientDansLeBouton) {
+  const fs::path dossier = fs::path(PIMOLA_SOURCE_DIR) / "mains_defaut";
+  int images = 0;
+  for (const auto& entree : fs::directory_iterator(dossier)) {
+    const std::string nom = entree.path().filename().string();
+    SCOPED_TRACE(nom);
+    const auto classement = classe_nom(nom);
+    ASSERT_TRUE(classement);
+    EXPECT_NE(classement->nature, INDIFFERENT);
+    const auto decodee = decode_image(entree.path(), TAILLE_TRAVAIL);
+    ASSERT_TRUE(decodee);
+    EXPECT_EQ(decodee->reduction, 1);
+    EXPECT_EQ(taille_ajustee(decodee->vraie, TAILLE_TRAVAIL), decodee->vraie);
+    EXPECT_GE(std::max(decodee->vraie.largeur, decodee->vraie.hauteur), TAILLE_TRAVAIL - 1);
+    ++images;
+  }
+  EXPECT_EQ(images, 12);
 }
