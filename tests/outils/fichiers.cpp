@@ -1,7 +1,7 @@
 #include "tests/outils/fichiers.hpp"
 
 #include <fstream>
-#include <iterator>
+#include <sstream>
 #include <stdexcept>
 
 namespace pimola::essai {
@@ -29,8 +29,12 @@ void ecrit_fichier(const fs::path& chemin, std::string_view octets) {
 
 
 std::string lit_fichier(const fs::path& chemin) {
+  // Copied through the stream buffer, a read error (a /proc file whose
+  // process has just gone) ends the text instead of throwing.
   std::ifstream entree(chemin, std::ios::binary);
-  return {std::istreambuf_iterator<char>(entree), std::istreambuf_iterator<char>()};
+  std::ostringstream texte;
+  if (entree) texte << entree.rdbuf();
+  return texte.str();
 }
 
 

@@ -11,7 +11,7 @@ namespace pimola::essai {
 // Writes the bytes, creating the file's folder; throws when it cannot.
 void ecrit_fichier(const std::filesystem::path& chemin, std::string_view octets);
 
-// The bytes of a file; empty when it cannot be read.
+// The bytes of a file, as far as they can be read; empty when it cannot be opened.
 std::string lit_fichier(const std::filesystem::path& chemin);
 
 // The lines of a file; none when it does not exist.
