@@ -42,6 +42,10 @@ constexpr std::array<std::pair<std::string_view, TableTextes>, NB_LANGUES> TRANS
         {"niveau_desc_3", "Mains pouvant être différentes (paume ou dos), sans inclinaison."},
         {"niveau_desc_4", "Mains pouvant être différentes, pouvant être inclinées."},
         {"aucune_image", "Aucune image configurée\n(voir Configuration ▸ Dossier des images)"},
+        {"menu_voix", "Voix"},
+        {"nom_image", "Image {n}"},
+        {"menu_configuration", "Configuration"},
+        {"a_propos", "À propos de Pimola"},
     }}},
     {"en", {{
         {"title", "Pimola"},
@@ -68,6 +72,10 @@ constexpr std::array<std::pair<std::string_view, TableTextes>, NB_LANGUES> TRANS
         {"niveau_desc_3", "Hands may differ (palm or back), no tilt."},
         {"niveau_desc_4", "Hands may differ, may be tilted."},
         {"aucune_image", "No images configured\n(see Settings ▸ Images folder)"},
+        {"menu_voix", "Voice"},
+        {"nom_image", "Picture {n}"},
+        {"menu_configuration", "Settings"},
+        {"a_propos", "About Pimola"},
     }}},
     {"es", {{
         {"title", "Pimola"},
@@ -94,6 +102,10 @@ constexpr std::array<std::pair<std::string_view, TableTextes>, NB_LANGUES> TRANS
         {"niveau_desc_3", "Las manos pueden diferir (palma o dorso), sin inclinación."},
         {"niveau_desc_4", "Las manos pueden diferir, pueden estar inclinadas."},
         {"aucune_image", "Ninguna imagen configurada\n(ver Configuración ▸ Carpeta de imágenes)"},
+        {"menu_voix", "Voz"},
+        {"nom_image", "Imagen {n}"},
+        {"menu_configuration", "Configuración"},
+        {"a_propos", "Acerca de Pimola"},
     }}},
     {"de", {{
         {"title", "Pimola"},
@@ -120,6 +132,10 @@ constexpr std::array<std::pair<std::string_view, TableTextes>, NB_LANGUES> TRANS
         {"niveau_desc_3", "Hände können unterschiedlich sein (Handfläche oder -rücken), ohne Neigung."},
         {"niveau_desc_4", "Hände können unterschiedlich sein, können geneigt sein."},
         {"aucune_image", "Keine Bilder konfiguriert\n(siehe Einstellungen ▸ Bilderordner)"},
+        {"menu_voix", "Stimme"},
+        {"nom_image", "Bild {n}"},
+        {"menu_configuration", "Einstellungen"},
+        {"a_propos", "Info zu Pimola"},
     }}},
     {"it", {{
         {"title", "Pimola"},
@@ -146,6 +162,10 @@ constexpr std::array<std::pair<std::string_view, TableTextes>, NB_LANGUES> TRANS
         {"niveau_desc_3", "Le mani possono differire (palmo o dorso), senza inclinazione."},
         {"niveau_desc_4", "Le mani possono differire, possono essere inclinate."},
         {"aucune_image", "Nessuna immagine configurata\n(vedi Impostazioni ▸ Cartella immagini)"},
+        {"menu_voix", "Voce"},
+        {"nom_image", "Immagine {n}"},
+        {"menu_configuration", "Impostazioni"},
+        {"a_propos", "Informazioni su Pimola"},
     }}},
     {"nl", {{
         {"title", "Pimola"},
@@ -172,6 +192,10 @@ constexpr std::array<std::pair<std::string_view, TableTextes>, NB_LANGUES> TRANS
         {"niveau_desc_3", "Handen kunnen verschillen (palm of rug), zonder kanteling."},
         {"niveau_desc_4", "Handen kunnen verschillen, kunnen gekanteld zijn."},
         {"aucune_image", "Geen afbeeldingen ingesteld\n(zie Instellingen ▸ Afbeeldingenmap)"},
+        {"menu_voix", "Stem"},
+        {"nom_image", "Afbeelding {n}"},
+        {"menu_configuration", "Instellingen"},
+        {"a_propos", "Over Pimola"},
     }}},
     {"oc", {{
         {"title", "Pimola"},
@@ -198,6 +222,10 @@ constexpr std::array<std::pair<std::string_view, TableTextes>, NB_LANGUES> TRANS
         {"niveau_desc_3", "Las mans pòdon diferir (paume o dos), sens inclinason."},
         {"niveau_desc_4", "Las mans pòdon diferir, pòdon èsser inclinadas."},
         {"aucune_image", "Cap d'imatge configurat\n(veire Configuracion ▸ Dossièr de imatges)"},
+        {"menu_voix", "Votz"},
+        {"nom_image", "Imatge {n}"},
+        {"menu_configuration", "Configuracion"},
+        {"a_propos", "A prepaus de Pimola"},
     }}},
     {"co", {{
         {"title", "Pimola"},
@@ -224,6 +252,10 @@ constexpr std::array<std::pair<std::string_view, TableTextes>, NB_LANGUES> TRANS
         {"niveau_desc_3", "E mani ponu esse diverse (palma o dossu), senza inclinazione."},
         {"niveau_desc_4", "E mani ponu esse diverse, ponu esse inclinate."},
         {"aucune_image", "Nisuna imagine cunfigurata\n(vede Cunfigurazione ▸ Cartula di l'imagine)"},
+        {"menu_voix", "Voce"},
+        {"nom_image", "Imagine {n}"},
+        {"menu_configuration", "Cunfigurazione"},
+        {"a_propos", "À prupositu di Pimola"},
     }}},
 }};
 

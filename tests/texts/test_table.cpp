@@ -39,7 +39,8 @@ TEST(TableTextes, MemesClesDansLeMemeOrdrePartout) {
       "consigne_droite_image", "bravo", "erreur", "exercice_score", "fin_titre", "fin_score",
       "rejouer", "menu_dossier_images", "menu_position_aleatoire", "menu_langue", "menu_mode",
       "mode_mains", "mode_objets", "astuce_echap", "menu_niveau", "niveau_desc_1",
-      "niveau_desc_2", "niveau_desc_3", "niveau_desc_4", "aucune_image"};
+      "niveau_desc_2", "niveau_desc_3", "niveau_desc_4", "aucune_image", "menu_voix",
+      "nom_image", "menu_configuration", "a_propos"};
   ASSERT_EQ(attendues.size(), NB_CLES);
   for (const auto& [code, table] : TRANSLATIONS) {
     for (std::size_t i = 0; i < NB_CLES; ++i) {
@@ -74,7 +75,7 @@ TEST(TableTextes, CaracteresSpeciauxASaPlace) {
   const std::vector<Cas> cas = {
       {"\u2014", {"exercice_score"}}, {"\u2026", {"menu_dossier_images"}},
       {"\u25b8", {"aucune_image"}},   {"\n", {"aucune_image"}},
-      {"{n}", {"exercice_score"}},    {"{s}", {"exercice_score", "fin_score"}},
+      {"{n}", {"exercice_score", "nom_image"}},    {"{s}", {"exercice_score", "fin_score"}},
   };
   for (const auto& [code, table] : TRANSLATIONS) {
     for (const auto& [cle, texte] : table) {
@@ -99,6 +100,9 @@ TEST(TableTextes, FormesCommunesAToutesLesLangues) {
     const std::string aucune = texte(code, "aucune_image");
     EXPECT_EQ(aucune.substr(aucune.find('\n') + 1, 1), "(");
     EXPECT_TRUE(aucune.ends_with(")"));
+    // The menu button is named with the word the message sends the reader to.
+    EXPECT_NE(aucune.find(texte(code, "menu_configuration") + " \u25b8 "), std::string::npos);
+    EXPECT_TRUE(texte(code, "a_propos").ends_with(" Pimola"));
   }
 }
 
