@@ -10,7 +10,8 @@
 # The voice is the engine's plain voice (the clearest of its voices), a little
 # slower and a little higher than its default, with short gaps between words,
 # for young children. Each file is then trimmed of its leading and trailing
-# silence, given 10 ms fades against clicks, and brought to a peak of -3 dBFS.
+# silence, given 10 ms fades against clicks, and brought to a peak of -3 dBFS;
+# without dither, so that the same texts give the same bytes at every run.
 #
 # With -m it only prints the figures of the files already there (length, peak,
 # RMS level, clipped samples, silence at both ends).
@@ -77,7 +78,7 @@ fabrique() {
   mkdir -p "$voix/$code"
   # Silence off the start, then, reversed, off the end with the fade-out; turned
   # back, the fade-in; last the peak level.
-  sox "$brut" -b 16 "$voix/$code/$cle.wav" \
+  sox -R -D "$brut" -b 16 "$voix/$code/$cle.wav" \
     silence 1 0.005 "$SEUIL_SILENCE" reverse silence 1 0.005 "$SEUIL_SILENCE" fade t 0.01 \
     reverse fade t 0.01 gain -n "$CRETE_DB"
   rm -f "$brut"
