@@ -158,13 +158,15 @@ void _PimolaWindow::_maj_entete() {
 }
 
 
-// The instruction line says what it shows in the window's language; the
-// feedback colour classes are left to the callers.
+// The instruction line says what it shows in the window's language, and an
+// instruction is said aloud too; the feedback colour classes are left to the
+// callers.
 void _PimolaWindow::_montre_consigne(AffichageConsigne affichage) {
   etat->consigne_affichee = affichage;
   const TexteAffiche texte = texte_consigne(affichage, etat->cible.value_or(""),
                                             mode_objets(etat->config), etat->score);
   gtk_label_set_text(_label_consigne, t(texte).c_str());
+  _dit_consigne();
 }
 
 
