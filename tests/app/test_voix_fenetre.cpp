@@ -158,13 +158,22 @@ TEST_F(VoixFenetre, SwitchedOffTheGameIsSilentAndTheSwitchIsWritten) {
 
 
 TEST_F(VoixFenetre, TheNoPicturesStateSaysNothing) {
-  config["images_dir"] = (home / "vide").string();
   fs::create_directories(home / "vide");
+  config["images_dir"] = (home / "vide").string();
   ouvre();
   ASSERT_EQ(etat().consigne_affichee, AffichageConsigne::aucune_image);
   clique_consigne();
   fenetre->_choisir_langue("en");
   EXPECT_TRUE(dites().empty());
+  // Reached from a series under way, with a target still remembered.
+  fenetre->_on_dossier_choisi(images_dir);
+  ASSERT_EQ(dites().size(), 1u);
+  fenetre->_on_dossier_choisi(home / "vide");
+  ASSERT_EQ(etat().consigne_affichee, AffichageConsigne::aucune_image);
+  ASSERT_TRUE(etat().cible);
+  clique_consigne();
+  fenetre->_choisir_langue("de");
+  EXPECT_EQ(dites().size(), 1u);
 }
 
 
