@@ -4,7 +4,8 @@
 
 #include <string_view>
 #include <system_error>
-#include <unordered_map>
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace pimola {
@@ -17,31 +18,49 @@ constexpr std::string_view BOM_UTF8 = "\xEF\xBB\xBF";
 // The defaults, then "voix" when the file has it, then the file's other
 // members in file order; a repeated key keeps its first place and its last
 // value. An index makes each member one look-up, so a file of a million
-// members reads in one pass.
+// members reads in one pass: open addressing in one flat table, where a new
+// key (the usual case) costs a single probe of memory.
 class Fusion {
 public:
   Fusion(Config& config, std::size_t membres) : objet_(config.get_ref<Config::object_t&>()) {
     objet_.reserve(objet_.size() + membres + 1);
-    index_.reserve(objet_.size() + membres + 1);
-    for (std::size_t k = 0; k < objet_.size(); ++k) index_.emplace(entree(k).first, k);
+    std::size_t taille = 16;
+    while (taille < 2 * (objet_.size() + membres + 1)) taille *= 2;
+    cases_.assign(taille, 0);
+    for (std::size_t k = 0; k < objet_.size(); ++k) *case_de(entree(k).first) = marque(entree(k).first, k);
   }
 
-  // Slots are reserved, so the stored keys the index points into never move.
   void ajoute(std::string&& cle, Config&& valeur) {
-    const auto trouve = index_.find(cle);
-    if (trouve != index_.end()) {
-      entree(trouve->second).second = std::move(valeur);
+    std::uint64_t* place = case_de(cle);
+    if (*place != 0) {
+      entree(static_cast<std::size_t>(*place & 0xFFFFFFFF) - 1).second = std::move(valeur);
       return;
     }
+    *place = marque(cle, objet_.size());
     objet_.emplace_back(std::move(cle), std::move(valeur));
-    index_.emplace(objet_.back().first, objet_.size() - 1);
   }
 
 private:
+  static std::uint64_t empreinte(std::string_view cle) { return std::hash<std::string_view>{}(cle); }
+  // The key's hash in the high half, its place plus one in the low half.
+  static std::uint64_t marque(std::string_view cle, std::size_t k) { return (empreinte(cle) << 32) | (k + 1); }
+
+  // The case holding this key, or the empty case where it belongs.
+  std::uint64_t* case_de(std::string_view cle) {
+    const std::uint64_t h = empreinte(cle);
+    const std::size_t masque = cases_.size() - 1;
+    for (std::size_t i = h & masque;; i = (i + 1) & masque) {
+      const std::uint64_t c = cases_[i];
+      if (c == 0) return &cases_[i];
+      if ((c >> 32) == (h & 0xFFFFFFFF) && entree(static_cast<std::size_t>(c & 0xFFFFFFFF) - 1).first == cle)
+        return &cases_[i];
+    }
+  }
+
   Config::object_t::value_type& entree(std::size_t k) { return *(objet_.begin() + static_cast<std::ptrdiff_t>(k)); }
 
   Config::object_t& objet_;
-  std::unordered_map<std::string_view, std::size_t> index_;
+  std::vector<std::uint64_t> cases_;
 };
 
 

@@ -237,6 +237,7 @@ public:
 
   std::optional<std::vector<MembreLu>> objet() {
     std::vector<MembreLu> membres;
+    membres.reserve(t_.size() / 64);
     blancs();
     if (!prend('{')) return std::nullopt;
     blancs();
@@ -253,11 +254,6 @@ public:
   }
 
 private:
-  struct Niveau {
-    char fermant;
-    std::size_t membres;
-  };
-
   void blancs() {
     while (i_ < t_.size() && est_blanc(t_[i_])) ++i_;
   }
@@ -308,10 +304,11 @@ private:
     const char c = t_[i_];
     if (c != '{' && c != '[') return scalaire() ? Pas::fini : Pas::erreur;
     ++i_;
-    pile_.push_back({c == '{' ? '}' : ']', 0});
+    pile_.push_back(c == '{' ? '}' : ']');
     profondeur_max_ = std::max(profondeur_max_, pile_.size());
+    if (pile_.size() <= PROFONDEUR_DOCILE) membres_[pile_.size() - 1] = 0;
     blancs();
-    if (prend(pile_.back().fermant)) {
+    if (prend(pile_.back())) {
       pile_.pop_back();
       return Pas::fini;
     }
@@ -322,11 +319,11 @@ private:
   bool apres_valeur() {
     while (!pile_.empty()) {
       blancs();
-      if (prend(pile_.back().fermant)) {
+      if (prend(pile_.back())) {
         pile_.pop_back();
         continue;
       }
-      if (prend(',') && (pile_.back().fermant == ']' || cle())) return true;
+      if (prend(',') && (pile_.back() == ']' || cle())) return true;
       echec_ = true;
       return false;
     }
@@ -337,7 +334,9 @@ private:
     blancs();
     if (!lit_chaine(t_, i_, nullptr)) return false;
     blancs();
-    membres_max_ = std::max(membres_max_, ++pile_.back().membres);
+    // Beyond the docile depth the counts no longer matter: such a value is
+    // kept as text anyway.
+    if (pile_.size() <= PROFONDEUR_DOCILE) membres_max_ = std::max(membres_max_, ++membres_[pile_.size() - 1]);
     return prend(':');
   }
 
@@ -359,7 +358,8 @@ private:
 
   std::string_view t_;
   std::size_t i_ = 0;
-  std::vector<Niveau> pile_;
+  std::string pile_;  // the closing character of each open container
+  std::size_t membres_[PROFONDEUR_DOCILE] = {};
   std::size_t profondeur_max_ = 0;
   std::size_t membres_max_ = 0;
   bool docile_ = true;
