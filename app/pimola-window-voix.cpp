@@ -12,17 +12,6 @@ using namespace pimola;
 
 namespace {
 
-// Until the settings have their own reader and setter of "voix": on unless
-// the record holds false, and set by the switch.
-bool voix_active_ici(const Config& config) {
-  const auto valeur = config.find("voix");
-  return valeur == config.end() || !valeur->is_boolean() || valeur->get<bool>();
-}
-
-
-void change_voix_ici(Config& config, bool active) { config["voix"] = active; }
-
-
 // No exception may reach the toolkit: saying is never worth more than silence.
 template <typename Action>
 void sans_exception(const char* quoi, Action action) noexcept {
@@ -53,13 +42,15 @@ void on_clic_consigne(GtkGestureClick*, int, double, double, PimolaWindow* self)
 // shows feedback, the final score or the no-pictures message.
 void _PimolaWindow::_dit_consigne() {
   const EtatFenetre& e = *etat;
-  if (e.consigne_affichee != AffichageConsigne::instruction || !e.cible) return;
-  if (!voix_active_ici(e.config)) return;
+  const Serie& serie = e.serie;
+  if (serie.etat() != EtatSerie::question || !serie.cible()) return;
+  if (serie.affichage_consigne() != AffichageConsigne::instruction) return;
+  if (!voix_active(e.config)) return;
   const DossiersVoix dossiers =
       e.options.cherche_voix
           ? DossiersVoix{e.options.chemins.config_dir / VOIX_DOSSIER, e.options.cherche_voix()}
           : dossiers_voix(e.options.chemins);
-  dit_consigne(e.lang, cle_instruction(*e.cible, mode_objets(e.config)), dossiers,
+  dit_consigne(e.lang, cle_instruction(*serie.cible(), serie.objets()), dossiers,
                e.options.son_script);
 }
 
@@ -76,7 +67,7 @@ void _PimolaWindow::_ecoute_clic_consigne() {
 void _PimolaWindow::_remplit_voix(GtkWidget* boite) {
   GtkWidget* interrupteur = gtk_switch_new();
   gtk_widget_set_valign(interrupteur, GTK_ALIGN_CENTER);
-  gtk_switch_set_active(GTK_SWITCH(interrupteur), voix_active_ici(etat->config));
+  gtk_switch_set_active(GTK_SWITCH(interrupteur), voix_active(etat->config));
   g_signal_connect_object(interrupteur, "notify::active", G_CALLBACK(on_voix), this,
                           GConnectFlags(0));
   GtkWidget* rangee = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 8);
@@ -92,6 +83,6 @@ void _PimolaWindow::_remplit_voix(GtkWidget* boite) {
 // Switched off, the voice falls silent from the next instruction on; a sound
 // already started plays to its end.
 void _PimolaWindow::_on_voix_change(GtkSwitch* interrupteur) {
-  change_voix_ici(etat->config, gtk_switch_get_active(interrupteur));
+  change_voix(etat->config, gtk_switch_get_active(interrupteur));
   sauvegarde_config(etat->config, etat->options.chemins);
 }

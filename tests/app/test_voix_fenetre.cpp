@@ -46,9 +46,9 @@ protected:
   }
 
   std::string livree(const std::string& code) const {
-    return livrees / code / (cle_instruction(*fenetre->etat->cible, objets()) + ".wav");
+    return livrees / code / (cle_instruction(*fenetre->etat->serie.cible(), objets()) + ".wav");
   }
-  bool objets() const { return mode_objets(fenetre->etat->config); }
+  bool objets() const { return fenetre->etat->serie.objets(); }
 
   // What a click on the instruction line delivers: its click gesture's release.
   void clique_consigne() {
@@ -84,7 +84,7 @@ TEST_F(VoixFenetre, EveryExerciseSaysItsInstructionAndTheEndScreenSaysNothing) {
       EXPECT_EQ(dites().size(), static_cast<std::size_t>(n)) << "the feedback is not said";
       avance_maintenant(fenetre);
     }
-    ASSERT_EQ(etat().exercice_n, 11);
+    ASSERT_EQ(etat().serie.etat(), EtatSerie::fin);
     clique_consigne();
     EXPECT_EQ(dites().size(), static_cast<std::size_t>(NB_EXERCICES));
     ferme_fenetre(fenetre);
@@ -161,7 +161,7 @@ TEST_F(VoixFenetre, TheNoPicturesStateSaysNothing) {
   fs::create_directories(home / "vide");
   config["images_dir"] = (home / "vide").string();
   ouvre();
-  ASSERT_EQ(etat().consigne_affichee, AffichageConsigne::aucune_image);
+  ASSERT_EQ(etat().serie.affichage_consigne(), AffichageConsigne::aucune_image);
   clique_consigne();
   fenetre->_choisir_langue("en");
   EXPECT_TRUE(dites().empty());
@@ -169,8 +169,8 @@ TEST_F(VoixFenetre, TheNoPicturesStateSaysNothing) {
   fenetre->_on_dossier_choisi(images_dir);
   ASSERT_EQ(dites().size(), 1u);
   fenetre->_on_dossier_choisi(home / "vide");
-  ASSERT_EQ(etat().consigne_affichee, AffichageConsigne::aucune_image);
-  ASSERT_TRUE(etat().cible);
+  ASSERT_EQ(etat().serie.affichage_consigne(), AffichageConsigne::aucune_image);
+  ASSERT_TRUE(etat().serie.cible());
   clique_consigne();
   fenetre->_choisir_langue("de");
   EXPECT_EQ(dites().size(), 1u);
@@ -187,7 +187,7 @@ TEST_F(VoixFenetre, TheTeachersRecordingsComeBeforeTheShippedVoices) {
     ouvre();
     std::set<std::string> entendues;
     for (int n = 1; n <= NB_EXERCICES; ++n) {
-      const std::string cle = cle_instruction(*etat().cible, objets());
+      const std::string cle = cle_instruction(*etat().serie.cible(), objets());
       const fs::path attendue =
           cle == "consigne_gauche"   ? enseignant() / "fr" / "consigne_gauche.ogg"
           : cle == "consigne_droite" ? enseignant() / "fr" / "consigne_droite.wav"
