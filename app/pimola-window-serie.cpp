@@ -111,7 +111,7 @@ void _PimolaWindow::_montre_objets() {
 }
 
 
-void _PimolaWindow::_clique(std::string_view slot) {
+void _PimolaWindow::_clique(Slot slot) {
   const auto reponse = etat->serie.repond(slot);
   if (!reponse) return;
   if (etat->serie.objets())

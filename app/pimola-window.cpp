@@ -126,8 +126,8 @@ GtkWidget* nouveau_bouton(GtkWidget* image) {
 
 
 // Both buttons of a slot report that slot; the side is looked up at click time.
-void on_clic_left(PimolaWindow* self) noexcept { self->_clique("left"); }
-void on_clic_right(PimolaWindow* self) noexcept { self->_clique("right"); }
+void on_clic_left(PimolaWindow* self) noexcept { self->_clique(Slot::left); }
+void on_clic_right(PimolaWindow* self) noexcept { self->_clique(Slot::right); }
 void on_rejouer(PimolaWindow* self) noexcept { self->_nouvelle_serie(); }
 void on_popover_show(PimolaWindow* self) noexcept { self->_focus_popover_au_show(); }
 
