@@ -98,7 +98,7 @@ struct _PimolaWindow {
   // Series: the rules decide, these show what they say.
   void _nouvelle_serie();
   bool _exercice_suivant();
-  void _clique(std::string_view slot);
+  void _clique(pimola::Slot slot);
   void _montre_exercice();
   void _montre_mains();
   void _montre_aucune_image();

@@ -4,6 +4,8 @@
 // clicks and runs the pause after an answer.
 #include "app/pimola-window-private.hpp"
 
+#include "common/protege.hpp"
+
 #include "drawings/objets.hpp"
 #include "hands/preparation.hpp"
 #include "sound/son.hpp"
@@ -15,7 +17,8 @@ namespace {
 gboolean on_enchainement(gpointer donnees) noexcept {
   auto* self = static_cast<PimolaWindow*>(donnees);
   self->etat->source_enchainement = 0;
-  return self->_exercice_suivant() ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
+  const bool encore = protege("on_enchainement", [&] { return self->_exercice_suivant(); }, false);
+  return encore ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
 }
 
 
@@ -111,7 +114,7 @@ void _PimolaWindow::_montre_objets() {
 }
 
 
-void _PimolaWindow::_clique(std::string_view slot) {
+void _PimolaWindow::_clique(Slot slot) {
   const auto reponse = etat->serie.repond(slot);
   if (!reponse) return;
   if (etat->serie.objets())

@@ -2,6 +2,8 @@
 // the widget tree with every size, spacing, class and wiring.
 #include "app/pimola-window-private.hpp"
 
+#include "common/protege.hpp"
+
 #include <utility>
 
 #include "common/texture.hpp"
@@ -16,13 +18,13 @@ G_DEFINE_FINAL_TYPE(PimolaWindow, pimola_window, ADW_TYPE_APPLICATION_WINDOW)
 
 
 static void pimola_window_dispose(GObject* objet) {
-  PIMOLA_WINDOW(objet)->_annule_enchainement();
+  protege("pimola_window_dispose", [&] { PIMOLA_WINDOW(objet)->_annule_enchainement(); });
   G_OBJECT_CLASS(pimola_window_parent_class)->dispose(objet);
 }
 
 
 static void pimola_window_finalize(GObject* objet) {
-  delete PIMOLA_WINDOW(objet)->etat;
+  protege("pimola_window_finalize", [&] { delete PIMOLA_WINDOW(objet)->etat; });
   G_OBJECT_CLASS(pimola_window_parent_class)->finalize(objet);
 }
 
@@ -35,7 +37,7 @@ static void pimola_window_class_init(PimolaWindowClass* klass) {
 
 static void pimola_window_init(PimolaWindow* self) {
   // GObject zero-fills the instance; the C++ state is made here.
-  self->etat = new EtatFenetre();
+  protege("pimola_window_init", [&] { self->etat = new EtatFenetre(); });
 }
 
 
@@ -126,10 +128,18 @@ GtkWidget* nouveau_bouton(GtkWidget* image) {
 
 
 // Both buttons of a slot report that slot; the side is looked up at click time.
-void on_clic_left(PimolaWindow* self) noexcept { self->_clique("left"); }
-void on_clic_right(PimolaWindow* self) noexcept { self->_clique("right"); }
-void on_rejouer(PimolaWindow* self) noexcept { self->_nouvelle_serie(); }
-void on_popover_show(PimolaWindow* self) noexcept { self->_focus_popover_au_show(); }
+void on_clic_left(PimolaWindow* self) noexcept {
+  protege("on_clic_left", [&] { self->_clique(Slot::left); });
+}
+void on_clic_right(PimolaWindow* self) noexcept {
+  protege("on_clic_right", [&] { self->_clique(Slot::right); });
+}
+void on_rejouer(PimolaWindow* self) noexcept {
+  protege("on_rejouer", [&] { self->_nouvelle_serie(); });
+}
+void on_popover_show(PimolaWindow* self) noexcept {
+  protege("on_popover_show", [&] { self->_focus_popover_au_show(); });
+}
 
 
 void relie_clic(PimolaWindow* self, GtkButton* bouton, void (*gestion)(PimolaWindow*) noexcept) {

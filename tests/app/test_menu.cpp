@@ -153,7 +153,7 @@ TEST_F(Menu, RandomPositionIsWrittenAndLeavesTheExerciseAsItIs) {
   for (int n = 0; n < 8; ++n) {
     repond_vite(fenetre, true);
     avance_maintenant(fenetre);
-    EXPECT_EQ(etat().serie.cote_slot(), (CoteSlot{"gauche", "droite"}));
+    EXPECT_EQ(etat().serie.cote_slot(), (CoteSlot{Cote::gauche, Cote::droite}));
   }
 }
 
@@ -173,7 +173,7 @@ TEST_F(Menu, ModeIsWrittenAndShowsANewSeriesOfThatMode) {
     EXPECT_STREQ(gtk_stack_get_visible_child_name(fenetre->_mode_stack), cas.mode);
     EXPECT_EQ(etat().serie.exercice_n(), 1);
     EXPECT_EQ(consigne(), texte("fr", cle_instruction(*etat().serie.cible(), cas.objets)));
-    EXPECT_TRUE(actif(bouton(fenetre, "left")));
+    EXPECT_TRUE(actif(bouton(fenetre, Slot::left)));
   }
 }
 
@@ -195,8 +195,8 @@ TEST_F(Menu, AChosenFolderIsWrittenRescannedAndStartsANewSeries) {
   ecrit_png(gauches / "main_gauche.png", {10, 200, 10, 255});
   fenetre->_on_dossier_choisi(gauches);
   EXPECT_EQ(config_ecrite()["images_dir"], gauches.string());
-  EXPECT_TRUE(a_des_images(etat().images, "gauche"));
-  EXPECT_FALSE(a_des_images(etat().images, "droite"));
+  EXPECT_TRUE(a_des_images(etat().images, Cote::gauche));
+  EXPECT_FALSE(a_des_images(etat().images, Cote::droite));
   EXPECT_EQ(etat().serie.exercice_n(), 1);
   EXPECT_EQ(consigne(), texte("fr", "aucune_image"));
   // The same folder again takes in what was added since.
