@@ -163,6 +163,8 @@ void _PimolaWindow::_remplit_popover() {
   remplit_position(this, boite);
   separe(boite);
   remplit_langue(this, boite);
+  separe(boite);
+  ajoute(boite, _construit_bouton_a_propos());
   // A change of language refills the menu from within the drop-down's own
   // notification: the old content lives on until the main loop is idle, so
   // that the drop-down can finish its work after the handler returns.

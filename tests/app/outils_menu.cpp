@@ -6,7 +6,8 @@ ControlesMenu controles_menu(PimolaWindow* fenetre) {
   ControlesMenu m;
   m.boite = gtk_popover_get_child(fenetre->_popover);
   m.elements = enfants(m.boite);
-  if (m.elements.size() != 13) return m;
+  if (m.elements.size() < 13) return m;
+  if (GTK_IS_BUTTON(m.elements.back())) m.a_propos = GTK_BUTTON(m.elements.back());
   const auto rangee_mode = enfants(m.elements[0]);
   const auto rangee_position = enfants(m.elements[9]);
   if (rangee_mode.size() != 2 || rangee_position.size() != 2) return m;

@@ -7,7 +7,8 @@ namespace pimola::essai {
 
 struct ControlesMenu {
   GtkWidget* boite = nullptr;
-  std::vector<GtkWidget*> elements;  // the thirteen elements, top to bottom
+  std::vector<GtkWidget*> elements;  // the settings' thirteen elements, a separator, About
+
   GtkLabel* label_mode = nullptr;
   GtkLabel* astuce = nullptr;
   GtkDropDown* mode = nullptr;
@@ -19,6 +20,7 @@ struct ControlesMenu {
   GtkSwitch* position = nullptr;
   GtkLabel* label_langue = nullptr;
   GtkDropDown* langue = nullptr;
+  GtkButton* a_propos = nullptr;  // the menu's last element, when it is a button
 };
 
 ControlesMenu controles_menu(PimolaWindow* fenetre);
