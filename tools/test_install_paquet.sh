@@ -51,6 +51,14 @@ verifie_lintian() {
   lintian --fail-on error,warning --display-info "$DEB" >"$journal" 2>&1 || statut=$?
   sed 's/^/   lintian: /' "$journal"
   [ "$statut" -eq 0 ] || echec "lintian finds errors or warnings in ${DEB##*/}"
+  local surcharges
+  surcharges="$(dpkg-deb --fsys-tarfile "$DEB" | tar -xO ./usr/share/lintian/overrides/pimola)"
+  echo "$surcharges" | grep -v -e '^#' -e '^$' | grep -qv '^pimola: image-file-in-usr-lib \[usr/lib/pimola/' \
+    && echec "a lintian override for more than the pictures in lib/pimola"
+  # The hand pictures' licence names its original holder, not only the repackager.
+  dpkg-deb --fsys-tarfile "$DEB" | tar -xO ./usr/share/doc/pimola/copyright \
+    | grep -q '^Copyright: Microsoft Corporation$' || echec "copyright does not name the drawings' holder"
+  return 0
 }
 
 
