@@ -97,6 +97,6 @@ TEST_F(APropos, TheButtonOpensAnAboutWindowWithVersionWebsiteLicenceAndPictureCr
 
   gtk_window_destroy(fenetre_info);
   EXPECT_TRUE(itere_jusqu_a([] { return fenetre_a_propos() == nullptr; }));
-  EXPECT_EQ(etat().exercice_n, 1) << "the series goes on untouched";
+  EXPECT_EQ(etat().serie.exercice_n(), 1) << "the series goes on untouched";
 }
 G_GNUC_END_IGNORE_DEPRECATIONS
