@@ -1,6 +1,7 @@
-// The settings menu: its thirteen elements, keyboard focus on opening, the
-// pictures folder dialog and the handlers of level, random position, mode and
-// language. Every handler writes the settings at once, then does its effect.
+// The settings menu: its fourteen settings elements and the About button,
+// keyboard focus on opening, the pictures folder dialog and the handlers of
+// level, random position, voice, mode and language. Every handler writes the
+// settings at once, then does its effect.
 #include "app/pimola-window-private.hpp"
 
 #include "common/protege.hpp"
@@ -170,6 +171,8 @@ void _PimolaWindow::_remplit_popover() {
   _remplit_voix(boite);
   separe(boite);
   remplit_langue(this, boite);
+  separe(boite);
+  ajoute(boite, _construit_bouton_a_propos());
   // A change of language refills the menu from within the drop-down's own
   // notification: the old content lives on until the main loop is idle, so
   // that the drop-down can finish its work after the handler returns.

@@ -1,7 +1,8 @@
 // The window's fields and operations, shared by the files that make it up:
 // construction (pimola-window.cpp), the series (pimola-window-serie.cpp), the
-// settings menu (pimola-window-menu.cpp) and the maker's logo
-// (pimola-window-logo.cpp). Tests include it to reach the widgets.
+// settings menu (pimola-window-menu.cpp), the maker's logo
+// (pimola-window-logo.cpp) and the About window (pimola-window-a-propos.cpp).
+// Tests include it to reach the widgets.
 #pragma once
 
 #include <filesystem>
@@ -24,6 +25,7 @@
 
 namespace pimola {
 
+inline constexpr const char* KAVREL_NOM = "Kavrel";
 inline constexpr const char* KAVREL_URL = "https://www.kavrel.org";
 inline constexpr const char* KAVREL_HOTE = "www.kavrel.org";
 inline constexpr std::string_view KAVREL_LOGO_NOM{"kavrel_logo.png"};
@@ -94,6 +96,8 @@ struct _PimolaWindow {
   void _construit_ui();
   GtkWidget* _construit_logo_kavrel();
   void _ouvre_site_kavrel();
+  GtkWidget* _construit_bouton_a_propos();
+  GtkWindow* _ouvre_a_propos();
 
   // Series: the rules decide, these show what they say.
   void _nouvelle_serie();

@@ -1,6 +1,8 @@
 # The Debian package, made by `cpack -G DEB` in the build folder from the
 # install rules beside this file: pimola_<version>_<arch>.deb, which a school
-# installs with `apt install ./pimola_1.0.0_amd64.deb`.
+# installs with `apt install ./pimola_1.0.0_amd64.deb`. cpack first builds
+# everything the build folder builds: a packaging build is configured with
+# -DPIMOLA_TESTS=OFF, so that this is the game alone.
 #
 # Its dependencies are read from the shared libraries the program links
 # (dpkg-shlibdeps, from dpkg-dev; CPack also needs the `file` command). The
@@ -33,7 +35,7 @@ set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Kavrel <contact@kavrel.org>")
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Sets up the game's sound feedback for the current user:
 #  - installs the example sound script tools/notification_son.sh as
-#    /opt/scripts/notification_son.sh (through sudo when not root);
+#    /opt/scripts/notification_son.sh (through sudo when not root), and sox,
+#    whose "play" decodes Ogg and WAV files for that script when the desktop
+#    has neither PipeWire's nor PulseAudio's player (ALSA's aplay alone plays
+#    only WAV files);
 #  - makes, with sox, a few short success sounds (a rising two-note chime) in
 #    ~/.config/kavrel/Bravo/OUI and failure sounds (a soft low "bonk") in
 #    ~/.config/kavrel/Bravo/NON. They are short (under a second) and not loud
@@ -63,7 +66,7 @@ present() { [ -e "$1" ] || [ -L "$1" ]; }
 
 besoin_de_sox() {
   command -v sox >/dev/null 2>&1 && return 0
-  if demande "The sounds are made with sox, which is missing. Install it with apt-get?"; then
+  if demande "The sounds are made, and may be played, with sox, which is missing. Install it with apt-get?"; then
     en_root apt-get update -q
     en_root apt-get install -y -q --no-install-recommends sox
   else

@@ -119,6 +119,11 @@ fait_teinte() {
 }
 
 
+# The npm package carries its repackager's licence notice only; the drawings
+# themselves are Microsoft's, under the MIT licence with the copyright line
+# below, which must travel with them too.
+COPYRIGHT_DESSINS="Copyright (c) Microsoft Corporation."
+
 ecrit_credits() {  # $1: the unpacked package
   {
     echo "# Credits for the default hand pictures"
@@ -127,7 +132,19 @@ ecrit_credits() {  # $1: the unpacked package
     echo "\"raised-back-of-hand\" drawings of the Fluent Emoji set by Microsoft,"
     echo "taken from the npm package $PAQUET, by tools/make_default_hands.sh."
     echo "The left hands are mirror images of the right ones, and fingernails were"
-    echo "added to the backs. The package's licence follows, as it gives it."
+    echo "added to the backs."
+    echo
+    echo "The drawings are under the MIT licence:"
+    echo
+    echo '```'
+    echo "MIT License"
+    echo
+    echo "$COPYRIGHT_DESSINS"
+    echo
+    sed '1,/^Copyright/d' "$1/package/LICENSE" | sed '/./,$!d'
+    echo '```'
+    echo
+    echo "The npm package's own licence follows, as it gives it."
     echo
     echo '```'
     cat "$1/package/LICENSE"

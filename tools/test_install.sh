@@ -27,6 +27,8 @@ ICI="$racine/tools"
 . "$ICI/test_install_paquet.sh"
 
 APP_ID=org.kavrel.Pimola
+CLASSE_FENETRE=pimola     # the class of the game's window on X11 (its program name)
+TAILLES_ICONE="16 22 24 32 48 64 96 128 256 512"
 PRIVE=lib/pimola          # the program's own folder, below the prefix
 TMP=""
 
@@ -40,46 +42,62 @@ echec() { echo "== install: FAILED: $*" >&2; exit 1; }
 nettoie() { if [ -n "$TMP" ]; then rm -rf "$TMP"; fi; }
 
 
+installe_paquets() {
+  dit "installing $*"
+  local sudo=(); [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo[@]}" apt-get update -q >/dev/null
+  "${sudo[@]}" apt-get install -y -q --no-install-recommends "$@" >/dev/null
+}
+
+
+# Installs the given Debian packages, when missing.
+paquets() {
+  local manquants=() p
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || manquants+=("$p")
+  done
+  [ ${#manquants[@]} -eq 0 ] || installe_paquets "${manquants[@]}"
+}
+
+
 # Installs the Debian packages that hold the given commands, when missing.
 outils() {
   local manquants=() paire
   for paire in "$@"; do
     command -v "${paire%%:*}" >/dev/null || manquants+=("${paire#*:}")
   done
-  [ ${#manquants[@]} -eq 0 ] && return 0
-  dit "installing ${manquants[*]}"
-  local sudo=(); [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-  export DEBIAN_FRONTEND=noninteractive
-  "${sudo[@]}" apt-get update -q >/dev/null
-  "${sudo[@]}" apt-get install -y -q --no-install-recommends "${manquants[@]}" >/dev/null
+  [ ${#manquants[@]} -eq 0 ] || installe_paquets "${manquants[@]}"
 }
 
 
-# desktop-file-validate knows the keys of version 1.5 of the desktop entry
-# format (SingleMainWindow among them) from its release 0.27 on. An older one
-# (Debian 12's 0.26) calls that one key an error: only that error is forgiven
-# there, and only there; every other error counts, and so do they all on a
-# newer validator.
+# The desktop entry: no error on the validator of either Debian release
+# (Debian 12's 0.26 does not know SingleMainWindow, so the entry goes
+# without it), and one main category, so that menus list the game once.
 valide_desktop() {
-  local fichier="$1" sortie statut=0 version
+  local fichier="$1" sortie statut=0
   sortie="$(desktop-file-validate "$fichier" 2>&1)" || statut=$?
   [ -n "$sortie" ] && echo "$sortie"
-  [ "$statut" -eq 0 ] && return 0
-  version="$(dpkg-query -W -f='${Version}' desktop-file-utils 2>/dev/null || echo 0)"
-  if dpkg --compare-versions "$version" ge 0.27; then
-    echec "desktop-file-validate rejects $fichier"
+  [ "$statut" -eq 0 ] || echec "desktop-file-validate rejects $fichier"
+  if echo "$sortie" | grep -q 'more than one main category'; then
+    echec "$fichier has more than one main category"
   fi
-  local cle='key "SingleMainWindow" in group "Desktop Entry"'
-  if ! echo "$sortie" | grep ': error: ' | grep -q "$cle" \
-     || echo "$sortie" | grep ': error: ' | grep -vq "$cle"; then
-    echec "desktop-file-validate rejects $fichier"
-  fi
-  dit "desktop-file-validate $version predates SingleMainWindow: that key alone is forgiven"
 }
 
 
+# Pedantic, so that what a software centre would quietly drop shows here too.
 valide_metainfo() {
-  appstreamcli validate --no-net "$1" || echec "appstreamcli rejects $1"
+  appstreamcli validate --pedantic --no-net "$1" || echec "appstreamcli rejects $1"
+  # appstream 0.16 (Debian 12) shows only developer_name, later ones developer.
+  grep -q '<developer_name>' "$1" || echec "metainfo has no developer_name"
+  grep -q '<developer id=' "$1" || echec "metainfo has no developer"
+  local image nom
+  while read -r image; do
+    nom="${image##*/}"
+    grep -q "(docs/screenshots/$nom)" "$racine/README.md" \
+      || echec "screenshot $nom is not one of the README's"
+    [ -f "$racine/docs/screenshots/$nom" ] || echec "no docs/screenshots/$nom"
+  done < <(sed -n 's|.*<image>\(.*\)</image>.*|\1|p' "$1")
 }
 
 
@@ -101,14 +119,39 @@ verifie_integration() {
   exec="$(cle_desktop "$desktop" Exec)"
   [ -x "$p/usr/bin/${exec%% *}" ] || echec "Exec=$exec is not an installed program"
   icone="$(cle_desktop "$desktop" Icon)"
-  [ -f "$p/usr/share/icons/hicolor/scalable/apps/$icone.svg" ] || echec "no scalable icon $icone"
-  [ -f "$p/usr/share/icons/hicolor/symbolic/apps/$icone-symbolic.svg" ] || echec "no symbolic icon $icone"
+  verifie_icones "$p/usr/share/icons/hicolor" "$icone"
+  [ "$(cle_desktop "$desktop" StartupWMClass)" = "$CLASSE_FENETRE" ] \
+    || echec "StartupWMClass is not $CLASSE_FENETRE, the class of the game's window"
   grep -q "<id>$APP_ID</id>" "$metainfo" || echec "metainfo id is not $APP_ID"
   grep -q "<launchable type=\"desktop-id\">$APP_ID.desktop</launchable>" "$metainfo" \
     || echec "metainfo does not launch $APP_ID.desktop"
   # Software centres hide or flag an application without an age rating; an
   # older validator only mentions its absence.
   grep -q '<content_rating type="oars-1\.[01]"' "$metainfo" || echec "metainfo has no content rating"
+}
+
+
+# Every installed icon loads as the toolkit loads it, its type guessed from
+# its first bytes, and each PNG has the size its folder names.
+verifie_icones() {
+  local hicolor="$1" icone="$2" taille fichiers=() ligne drapeaux tailles
+  for taille in $TAILLES_ICONE; do
+    fichiers+=("$hicolor/${taille}x$taille/apps/$icone.png")
+  done
+  fichiers+=("$hicolor/scalable/apps/$icone.svg" "$hicolor/symbolic/apps/$icone-symbolic.svg")
+  for ligne in "${fichiers[@]}"; do [ -f "$ligne" ] || echec "no icon $ligne"; done
+  if [ ! -x "$TMP/charge_icones" ]; then
+    read -ra drapeaux < <(pkg-config --cflags --libs gdk-pixbuf-2.0 gio-2.0)
+    cc -o "$TMP/charge_icones" "$ICI/charge_icones.c" "${drapeaux[@]}" \
+      || echec "cannot build tools/charge_icones.c"
+  fi
+  tailles="$("$TMP/charge_icones" "${fichiers[@]}")" || echec "an installed icon does not load"
+  while read -r taille ligne; do
+    case "$ligne" in
+      */scalable/* | */symbolic/*) ;;
+      *) [[ "$ligne" == */${taille}/apps/* ]] || echec "$ligne is $taille" ;;
+    esac
+  done <<<"$tailles"
 }
 
 
@@ -174,7 +217,9 @@ main() {
   build="$(dossier_build "${1:-}")"
   outils desktop-file-validate:desktop-file-utils appstreamcli:appstream \
          xvfb-run:xvfb xauth:xauth dbus-run-session:dbus-daemon xwininfo:x11-utils \
-         import:imagemagick dpkg-shlibdeps:dpkg-dev file:file
+         import:imagemagick dpkg-shlibdeps:dpkg-dev file:file lintian:lintian \
+         xprop:x11-utils cc:gcc pkg-config:pkg-config
+  paquets librsvg2-common    # the SVG loader of the toolkit's image library
   TMP="$(mktemp -d)"
   trap nettoie EXIT
   installe_staging "$build" "$TMP/stage"

@@ -1,7 +1,9 @@
 # shellcheck shell=bash
 # Sourced by tools/test_install.sh: starts an installed Pimola on a virtual
-# display with an empty HOME, as a pupil's first start, and checks what a
-# person sees and what the start leaves in HOME.
+# display with an empty HOME, as a pupil's first start, with every toolkit
+# warning fatal (a missing or unreadable application icon among them), and
+# checks what a person sees, the window's class and what the start leaves in
+# HOME.
 
 ATTENTE=30          # seconds a step may take before it counts as failed
 LOGO_RVB="42 107 214"   # the blue of kavrel_logo.png
@@ -68,6 +70,20 @@ verifie_instance_unique() {
 }
 
 
+# Taskbars outside GNOME group a window with its launcher when the window's
+# class (WM_CLASS: instance, then class) is the entry's StartupWMClass. The
+# application id, which the toolkit also gives a Wayland compositor as the
+# window's app id, is the desktop entry's name.
+verifie_classe() {
+  local classe id
+  classe="$(xprop -id "$1" WM_CLASS)"
+  echo "$classe" | grep -q "= \"$CLASSE_FENETRE\"," \
+    || echec "the window's $classe is not the desktop entry's StartupWMClass=$CLASSE_FENETRE"
+  id="$(xprop -id "$1" _GTK_APPLICATION_ID)"
+  echo "$id" | grep -q "= \"$APP_ID\"\$" || echec "the window's $id is not $APP_ID"
+}
+
+
 # Runs on the virtual display, inside the private session bus.
 dans_xvfb() {
   local programme="$1" journal="$2" pid fenetre
@@ -78,6 +94,7 @@ dans_xvfb() {
   trap "kill -TERM $pid 2>/dev/null || true" EXIT
   attend_fenetre "$pid"
   fenetre="$(xwininfo -name Pimola | awk '/Window id:/ { print $4 }')"
+  verifie_classe "$fenetre"
   attend_dessin "$fenetre" "$pid"
   [ "$(fenetres_pimola)" -eq 1 ] || echec "the game opened more than one window"
   verifie_instance_unique "$programme"
@@ -115,13 +132,16 @@ essaie_jeu() {
   journal="$home.log"
   env -u XDG_CONFIG_HOME -u XDG_CACHE_HOME -u XDG_DATA_HOME -u DBUS_SESSION_BUS_ADDRESS \
     HOME="$home" XDG_DATA_DIRS="$share:/usr/local/share:/usr/share" \
-    GSK_RENDERER=cairo G_DEBUG=fatal-criticals GTK_A11Y=none \
+    GSK_RENDERER=cairo G_DEBUG=fatal-warnings GTK_A11Y=none \
     xvfb-run -a -s "-screen 0 1280x1024x24" dbus-run-session -- \
     "$ICI/test_install.sh" --dans-xvfb "$programme" "$journal" || statut=$?
   if [ "$statut" -ne 0 ]; then
     sed 's/^/   game: /' "$journal" >&2 || true
     echec "the installed game failed on the virtual display ($programme)"
   fi
+  # A warning is fatal here; a mere message about the icon fails too.
+  sed 's/^/   game: /' "$journal" >&2 || true
+  if grep -qi 'icon' "$journal"; then echec "the installed game complains about an icon"; fi
   verifie_premier_depart "$home" "$mains_defaut"
   dit "$programme: window with logo and hand pictures, first-run pictures in place"
 }

@@ -14,7 +14,8 @@ champ_deb() { dpkg-deb -f "$DEB" "$1"; }
 # the program links (dpkg-shlibdeps): the toolkit's two libraries among them.
 verifie_controle() {
   [ "$(champ_deb Package)" = pimola ] || echec "package name is not pimola"
-  case "$(champ_deb Section)" in games | education) ;; *) echec "section $(champ_deb Section)" ;; esac
+  # Section games would promise a program in /usr/games.
+  [ "$(champ_deb Section)" = education ] || echec "section $(champ_deb Section), not education"
   [ "$(champ_deb Maintainer)" = "$MAINTENEUR" ] || echec "maintainer $(champ_deb Maintainer)"
   local depends
   depends="$(champ_deb Depends)"
@@ -43,6 +44,37 @@ verifie_contenu() {
 }
 
 
+# lintian finds no error and no warning. The only override shipped is for
+# the pictures beside the program in lib/pimola.
+verifie_lintian() {
+  local journal="$TMP/lintian.log" statut=0
+  lintian --fail-on error,warning --display-info "$DEB" >"$journal" 2>&1 || statut=$?
+  sed 's/^/   lintian: /' "$journal"
+  [ "$statut" -eq 0 ] || echec "lintian finds errors or warnings in ${DEB##*/}"
+  local surcharges
+  surcharges="$(dpkg-deb --fsys-tarfile "$DEB" | tar -xO ./usr/share/lintian/overrides/pimola)"
+  echo "$surcharges" | grep -v -e '^#' -e '^$' | grep -qv '^pimola: image-file-in-usr-lib \[usr/lib/pimola/' \
+    && echec "a lintian override for more than the pictures in lib/pimola"
+  # The hand pictures' licence names its original holder, not only the repackager.
+  dpkg-deb --fsys-tarfile "$DEB" | tar -xO ./usr/share/doc/pimola/copyright \
+    | grep -q '^Copyright: Microsoft Corporation$' || echec "copyright does not name the drawings' holder"
+  return 0
+}
+
+
+# A packaging build is configured with the tests off, and then needs no
+# GoogleTest and builds nothing but what the package holds.
+verifie_build_paquet() {
+  local build="$TMP/build-paquet" cibles
+  cmake -S "$racine" -B "$build" -DPIMOLA_TESTS=OFF -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
+    >"$TMP/cmake-paquet.log" 2>&1 || { cat "$TMP/cmake-paquet.log" >&2; echec "tests-off configure failed"; }
+  cibles="$(cmake --build "$build" --target help | sed -n 's/^\.\.\. //p')"
+  echo "$cibles" | grep -qx 'pimola' || echec "the tests-off build has no pimola target"
+  echo "$cibles" | grep -Eq '^(test_|pimola_vitrine)' && echec "the tests-off build still has test targets"
+  dit "a tests-off build configures without GoogleTest and has no test target"
+}
+
+
 # fabrique_paquet BUILD STAGE: cpack in BUILD, then checks; sets DEB.
 fabrique_paquet() {
   local build="$1" stage="$2" version arch journal="$TMP/cpack.log"
@@ -55,6 +87,8 @@ fabrique_paquet() {
     || echec "the metainfo has no release $version"
   verifie_controle
   verifie_contenu "$stage"
+  verifie_lintian
+  verifie_build_paquet
   dit "${DEB##*/}: Depends: $(champ_deb Depends)"
 }
 

@@ -6,7 +6,8 @@ ControlesMenu controles_menu(PimolaWindow* fenetre) {
   ControlesMenu m;
   m.boite = gtk_popover_get_child(fenetre->_popover);
   m.elements = enfants(m.boite);
-  if (m.elements.size() != 14) return m;
+  if (m.elements.size() != 16) return m;
+  if (GTK_IS_BUTTON(m.elements.back())) m.a_propos = GTK_BUTTON(m.elements.back());
   const auto rangee_mode = enfants(m.elements[0]);
   const auto rangee_position = enfants(m.elements[9]);
   const auto rangee_voix = enfants(m.elements[10]);

@@ -7,7 +7,7 @@ namespace pimola::essai {
 
 struct ControlesMenu {
   GtkWidget* boite = nullptr;
-  std::vector<GtkWidget*> elements;  // the fourteen elements, top to bottom
+  std::vector<GtkWidget*> elements;  // the settings' fourteen elements, a separator, About
   GtkLabel* label_mode = nullptr;
   GtkLabel* astuce = nullptr;
   GtkDropDown* mode = nullptr;
@@ -21,6 +21,7 @@ struct ControlesMenu {
   GtkSwitch* voix = nullptr;
   GtkLabel* label_langue = nullptr;
   GtkDropDown* langue = nullptr;
+  GtkButton* a_propos = nullptr;  // the menu's last element, when it is a button
 };
 
 ControlesMenu controles_menu(PimolaWindow* fenetre);

@@ -44,7 +44,7 @@ TEST_F(Menu, BuiltFromTheRecordWithoutWritingOrStartingAnything) {
   std::ofstream(chemins.config_file) << ecrit;
   fenetre = ouvre_fenetre(options());
   const ControlesMenu m = controles_menu(fenetre);
-  ASSERT_EQ(m.elements.size(), 14u);
+  ASSERT_EQ(m.elements.size(), 16u);
   ASSERT_TRUE(m.langue);
   EXPECT_EQ(gtk_box_get_spacing(GTK_BOX(m.boite)), 8);
   EXPECT_EQ(gtk_widget_get_margin_top(m.boite), 10);
@@ -53,7 +53,7 @@ TEST_F(Menu, BuiltFromTheRecordWithoutWritingOrStartingAnything) {
   gtk_widget_get_size_request(m.boite, &largeur, &hauteur);
   EXPECT_EQ(largeur, 260);
   EXPECT_EQ(hauteur, -1);
-  for (int i : {2, 4, 8, 11}) EXPECT_TRUE(GTK_IS_SEPARATOR(m.elements[i])) << i;
+  for (int i : {2, 4, 8, 11, 14}) EXPECT_TRUE(GTK_IS_SEPARATOR(m.elements[i])) << i;
 
   auto it = [](const char* cle) { return texte("it", cle); };
   EXPECT_EQ(gtk_label_get_text(m.label_mode), it("menu_mode"));

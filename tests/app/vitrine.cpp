@@ -39,6 +39,7 @@ void amene(PimolaWindow* fenetre, const std::string& etat) {
   if (etat == "reponse") repond_vite(fenetre, true);
   if (etat == "fin") joue_serie(fenetre, 8);
   if (etat == "menu") gtk_menu_button_popup(fenetre->_menu_toggle);
+  if (etat == "a_propos") fenetre->_ouvre_a_propos();
 }
 
 }  // namespace
