@@ -58,6 +58,7 @@ bool _PimolaWindow::_exercice_suivant() {
   etat->exercice_n += 1;
   if (etat->exercice_n > NB_EXERCICES) {
     _fin_serie();
+    _apres_avance();
     return false;
   }
   const bool objets = mode_objets(etat->config);
@@ -66,6 +67,7 @@ bool _PimolaWindow::_exercice_suivant() {
     _exercice_suivant_objets();
   else
     _exercice_suivant_mains();
+  _apres_avance();
   return false;
 }
 
@@ -133,6 +135,7 @@ void _PimolaWindow::_clique(std::string_view slot) {
   gtk_widget_add_css_class(GTK_WIDGET(_label_consigne), juste ? "consigne-bravo" : "consigne-erreur");
   _joue_son(juste ? e.options.chemins.son_oui_dir : e.options.chemins.son_non_dir);
   _maj_entete();
+  _apres_reponse(juste);
   _annule_enchainement();
   e.source_enchainement = g_timeout_add(DELAI_ENCHAINEMENT_MS, on_enchainement, this);
 }
