@@ -72,8 +72,9 @@ void _PimolaWindow::_prepare_acces() {
 }
 
 
+// The button of the mode of the exercise on show.
 GtkButton* _PimolaWindow::_bouton_du_slot(std::string_view slot) {
-  const bool objets = mode_objets(etat->config);
+  const bool objets = etat->serie.objets();
   if (slot == "left") return objets ? button_left_obj : button_left;
   return objets ? button_right_obj : button_right;
 }
@@ -111,8 +112,9 @@ void _PimolaWindow::_garde_focus_dans_le_jeu() {
 // for the pause instead, and Space or Enter there does nothing.
 void _PimolaWindow::_apres_reponse(bool juste) {
   _garde_focus_dans_le_jeu();
-  if (juste || !etat->cible) return;
-  const std::string_view slot = etat->cote_slot.left == etat->cible ? "left" : "right";
+  const Serie& serie = etat->serie;
+  if (juste || !serie.cible()) return;
+  const std::string_view slot = serie.cote_slot().left == serie.cible() ? "left" : "right";
   gtk_widget_add_css_class(GTK_WIDGET(_bouton_du_slot(slot)), "reponse-attendue");
 }
 

@@ -56,20 +56,20 @@ TEST_F(Clavier, ArrowKeysAnswerThePictureOnThatSideOnlyWhileItIsEnabled) {
     SCOPED_TRACE(std::string(cas.mode) + " " + cas.slot);
     config["mode"] = cas.mode;
     ouvre();
-    const bool juste = etat().cote_slot.cote(cas.slot) == etat().cible;
+    const bool juste = etat().serie.cote_slot().cote(cas.slot) == etat().serie.cible();
     tape(fenetre, cas.touche);
     retient_la_pause(fenetre);
     EXPECT_EQ(consigne(), juste ? "Bravo !" : "Erreur !");
-    EXPECT_EQ(etat().score, juste ? 1 : 0);
-    EXPECT_EQ(etat().exercice_n, 1);
+    EXPECT_EQ(etat().serie.score(), juste ? 1 : 0);
+    EXPECT_EQ(etat().serie.exercice_n(), 1);
     EXPECT_EQ(sons(), 1);
     EXPECT_FALSE(actif(bouton(fenetre, "left")) || actif(bouton(fenetre, "right")));
     // During the pause neither arrow answers again.
     tape(fenetre, GDK_KEY_Left);
     tape(fenetre, GDK_KEY_Right);
-    EXPECT_EQ(etat().score, juste ? 1 : 0);
+    EXPECT_EQ(etat().serie.score(), juste ? 1 : 0);
     EXPECT_EQ(sons(), 1);
-    EXPECT_EQ(etat().exercice_n, 1);
+    EXPECT_EQ(etat().serie.exercice_n(), 1);
     ferme_fenetre(fenetre);
     fenetre = nullptr;
     std::filesystem::remove(journal);
@@ -83,8 +83,8 @@ TEST_F(Clavier, ArrowKeysAnswerThePictureOnThatSideOnlyWhileItIsEnabled) {
 TEST_F(Clavier, SpaceEnterAndTabStayInTheGame) {
   ouvre();
   tape(fenetre, GDK_KEY_space);
-  EXPECT_EQ(etat().exercice_n, 1);
-  EXPECT_EQ(etat().score + (consigne() == "Erreur !"), 1) << "Space answers the left picture";
+  EXPECT_EQ(etat().serie.exercice_n(), 1);
+  EXPECT_EQ(etat().serie.score() + (consigne() == "Erreur !"), 1) << "Space answers the left picture";
   retient_la_pause(fenetre);
   for (guint touche : {GDK_KEY_space, GDK_KEY_Return, GDK_KEY_KP_Enter}) {
     tape(fenetre, touche);
@@ -92,12 +92,12 @@ TEST_F(Clavier, SpaceEnterAndTabStayInTheGame) {
     EXPECT_EQ(sons(), 1);
   }
   fenetre->_exercice_suivant();
-  const bool droite_juste = etat().cote_slot.right == etat().cible;
-  const int score = etat().score;
+  const bool droite_juste = etat().serie.cote_slot().right == etat().serie.cible();
+  const int score = etat().serie.score();
   tape(fenetre, GDK_KEY_Tab);
   tape(fenetre, GDK_KEY_space);
   EXPECT_FALSE(gtk_widget_get_visible(GTK_WIDGET(fenetre->_popover)));
-  EXPECT_EQ(etat().score, score + droite_juste);
+  EXPECT_EQ(etat().serie.score(), score + droite_juste);
   EXPECT_EQ(sons(), 2);
 }
 
@@ -105,10 +105,10 @@ TEST_F(Clavier, SpaceEnterAndTabStayInTheGame) {
 TEST_F(Clavier, EnterReplaysFromTheEndScreen) {
   ouvre();
   joue_serie(fenetre, 6);
-  ASSERT_EQ(etat().exercice_n, 11);
+  ASSERT_EQ(etat().serie.exercice_n(), 11);
   tape(fenetre, GDK_KEY_Return);
-  EXPECT_EQ(etat().exercice_n, 1);
-  EXPECT_EQ(etat().score, 0);
+  EXPECT_EQ(etat().serie.exercice_n(), 1);
+  EXPECT_EQ(etat().serie.score(), 0);
   EXPECT_EQ(entete(), texte("fr", "exercice_score", {1, 0}));
 }
 
@@ -126,7 +126,7 @@ TEST_F(Clavier, F10OpensTheMenuWhereArrowsDoNotAnswerAndEscapeClosesIt) {
   }));
   tape(fenetre, GDK_KEY_Left);
   tape(fenetre, GDK_KEY_Right);
-  EXPECT_EQ(consigne(), texte("fr", cle_instruction(*etat().cible, false)));
+  EXPECT_EQ(consigne(), texte("fr", cle_instruction(*etat().serie.cible(), false)));
   EXPECT_TRUE(actif(fenetre->button_left));
   tape(fenetre, GDK_KEY_Escape);
   EXPECT_TRUE(itere_jusqu_a([&] { return !gtk_widget_get_visible(GTK_WIDGET(fenetre->_popover)); }));

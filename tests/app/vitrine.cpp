@@ -1,6 +1,6 @@
 // Shows the real window in one state and stays up, so that
 // tools/screenshots.sh can take its picture:
-//   pimola_vitrine mains|objets|reponse|menu|fin
+//   pimola_vitrine mains|objets|reponse|erreur|menu|fin
 // It plays with the repository's default pictures and logo, in a throw-away
 // home folder, silently, with a fixed seed. It prints "pret" once on show.
 #include <cstdio>
@@ -34,7 +34,11 @@ OptionsFenetre options_vitrine(const DossierTemporaire& home, const std::string&
 
 
 void amene(PimolaWindow* fenetre, const std::string& etat) {
-  if (etat == "reponse") repond_vite(fenetre, true);
+  // An answer's feedback held on show: its advance is taken away.
+  if (etat == "reponse" || etat == "erreur") {
+    repond_vite(fenetre, etat == "reponse");
+    fenetre->_annule_enchainement();
+  }
   if (etat == "fin") joue_serie(fenetre, 8);
   if (etat == "menu") gtk_menu_button_popup(fenetre->_menu_toggle);
 }
