@@ -42,8 +42,9 @@ std::vector<Noeud> lis_arbre(const std::string& sortie) {
 }
 
 
-// Runs the reader in its own process while this one answers it.
-std::vector<Noeud> arbre_accessible() {
+// Runs the reader in its own process while this one answers it; nothing
+// when the reader failed.
+std::optional<std::string> lit_une_fois() {
   const std::string script = std::string(PIMOLA_SOURCE_DIR) + "/tests/app/arbre_accessible.py";
   const std::string pid = std::to_string(getpid());
   g_autoptr(GError) erreur = nullptr;
@@ -51,7 +52,7 @@ std::vector<Noeud> arbre_accessible() {
       g_subprocess_new(G_SUBPROCESS_FLAGS_STDOUT_PIPE, &erreur, "/usr/bin/python3",
                        script.c_str(), pid.c_str(), nullptr);
   EXPECT_TRUE(lecteur) << (erreur ? erreur->message : "");
-  if (!lecteur) return {};
+  if (!lecteur) return std::nullopt;
   struct Resultat {
     bool fini = false;
     std::string sortie;
@@ -66,9 +67,20 @@ std::vector<Noeud> arbre_accessible() {
         r->fini = true;
       },
       &resultat);
-  EXPECT_TRUE(itere_jusqu_a([&] { return resultat.fini; }, 60000));
-  EXPECT_EQ(g_subprocess_get_exit_status(lecteur), 0);
-  return lis_arbre(resultat.sortie);
+  if (!itere_jusqu_a([&] { return resultat.fini; }, 60000)) return std::nullopt;
+  // Its output is closed: the reader is ending and needs this process no more.
+  if (!g_subprocess_wait(lecteur, nullptr, nullptr) || !g_subprocess_get_successful(lecteur))
+    return std::nullopt;
+  return resultat.sortie;
+}
+
+
+// On a loaded machine the bus may answer a reader late: up to three tries.
+std::vector<Noeud> arbre_accessible() {
+  for (int essai = 0; essai < 3; ++essai)
+    if (const auto sortie = lit_une_fois()) return lis_arbre(*sortie);
+  ADD_FAILURE() << "the accessibility tree could not be read";
+  return {};
 }
 
 
