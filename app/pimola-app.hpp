@@ -15,12 +15,17 @@ namespace pimola {
 
 inline constexpr const char* APPLICATION_ID = "org.kavrel.Pimola";
 
-// One rule per line: instruction line, its two feedback colours, header line.
+// One rule per line: instruction line, its two feedback colours, header line;
+// objects buttons without the theme's padding; the picture that was asked
+// for after a mistake, at full strength in a frame of the success colour.
 inline constexpr const char* CSS =
     ".consigne { font-size: 20pt; font-weight: bold; }\n"
     ".consigne-bravo { color: #1a7f37; }\n"
     ".consigne-erreur { color: #cf222e; }\n"
-    ".entete { font-size: 13pt; }\n";
+    ".entete { font-size: 13pt; }\n"
+    "button.objet { padding: 0; min-width: 0; min-height: 0; }\n"
+    "button.reponse-attendue, button.reponse-attendue:disabled { filter: none; opacity: 1; "
+    "outline: 5px solid #1a7f37; outline-offset: -5px; transition: none; }\n";
 
 // A new application object; tests pass another identifier or other flags so
 // that several of them can run at once on one session bus.

@@ -33,6 +33,9 @@ GtkWidget* _PimolaWindow::_construit_logo_kavrel() {
   gtk_widget_set_halign(logo, GTK_ALIGN_START);
   gtk_widget_set_valign(logo, GTK_ALIGN_CENTER);
   gtk_widget_set_tooltip_text(logo, KAVREL_HOTE);
+  // Heard as the place it opens, the same in every language.
+  gtk_accessible_update_property(GTK_ACCESSIBLE(logo), GTK_ACCESSIBLE_PROPERTY_LABEL, KAVREL_HOTE,
+                                 -1);
   gtk_widget_set_cursor_from_name(logo, "pointer");
   GtkGesture* clic = gtk_gesture_click_new();
   g_signal_connect_object(clic, "released", G_CALLBACK(on_logo_relache), this, GConnectFlags(0));

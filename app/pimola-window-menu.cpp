@@ -89,6 +89,20 @@ std::string cle_niveau(int n) { return "niveau_desc_" + std::to_string(n); }
 void ajoute(GtkWidget* boite, GtkWidget* enfant) { gtk_box_append(GTK_BOX(boite), enfant); }
 
 
+// A screen reader names the control by the label that shows its purpose. A
+// drop-down takes the keyboard focus on a button of its own, which some
+// toolkit versions leave unnamed: it gets the same label.
+void lie_etiquette(GtkWidget* controle, GtkWidget* label) {
+  gtk_accessible_update_relation(GTK_ACCESSIBLE(controle), GTK_ACCESSIBLE_RELATION_LABELLED_BY,
+                                 label, nullptr, -1);
+  if (!GTK_IS_DROP_DOWN(controle)) return;
+  for (GtkWidget* w = gtk_widget_get_first_child(controle); w; w = gtk_widget_get_next_sibling(w))
+    if (GTK_IS_BUTTON(w))
+      gtk_accessible_update_relation(GTK_ACCESSIBLE(w), GTK_ACCESSIBLE_RELATION_LABELLED_BY, label,
+                                     nullptr, -1);
+}
+
+
 void separe(GtkWidget* boite) { ajoute(boite, gtk_separator_new(GTK_ORIENTATION_HORIZONTAL)); }
 
 
@@ -106,9 +120,11 @@ GtkWidget* boite_menu() {
 void remplit_mode(PimolaWindow* self, GtkWidget* boite) {
   GtkWidget* astuce = gtk_label_new(self->t("astuce_echap").c_str());
   petit_et_pale(astuce);
-  ajoute(boite, rangee(self->t("menu_mode"), astuce));
+  GtkWidget* rang = rangee(self->t("menu_mode"), astuce);
+  ajoute(boite, rang);
   GtkWidget* mode = liste_deroulante({self->t("mode_mains"), self->t("mode_objets")},
                                      mode_objets(self->etat->config) ? 1 : 0);
+  lie_etiquette(mode, gtk_widget_get_first_child(rang));
   relie(mode, "notify::selected", G_CALLBACK(on_mode), self);
   ajoute(boite, mode);
 }
@@ -122,15 +138,19 @@ void remplit_dossier(PimolaWindow* self, GtkWidget* boite) {
 
 
 void remplit_niveau(PimolaWindow* self, GtkWidget* boite) {
-  ajoute(boite, etiquette(self->t("menu_niveau")));
+  GtkWidget* label = etiquette(self->t("menu_niveau"));
+  ajoute(boite, label);
   const int n = niveau(self->etat->config);
   GtkWidget* liste = liste_deroulante({"1", "2", "3", "4"}, static_cast<guint>(n - 1));
+  lie_etiquette(liste, label);
   relie(liste, "notify::selected", G_CALLBACK(on_niveau), self);
   ajoute(boite, liste);
   self->_label_niveau_desc = GTK_LABEL(etiquette(self->t(cle_niveau(n))));
   gtk_label_set_wrap(self->_label_niveau_desc, TRUE);
   petit_et_pale(GTK_WIDGET(self->_label_niveau_desc));
   ajoute(boite, GTK_WIDGET(self->_label_niveau_desc));
+  gtk_accessible_update_relation(GTK_ACCESSIBLE(liste), GTK_ACCESSIBLE_RELATION_DESCRIBED_BY,
+                                 self->_label_niveau_desc, nullptr, -1);
 }
 
 
@@ -139,15 +159,19 @@ void remplit_position(PimolaWindow* self, GtkWidget* boite) {
   gtk_widget_set_valign(interrupteur, GTK_ALIGN_CENTER);
   gtk_switch_set_active(GTK_SWITCH(interrupteur), position_aleatoire(self->etat->config));
   relie(interrupteur, "notify::active", G_CALLBACK(on_position), self);
-  ajoute(boite, rangee(self->t("menu_position_aleatoire"), interrupteur));
+  GtkWidget* rang = rangee(self->t("menu_position_aleatoire"), interrupteur);
+  lie_etiquette(interrupteur, gtk_widget_get_first_child(rang));
+  ajoute(boite, rang);
 }
 
 
 void remplit_langue(PimolaWindow* self, GtkWidget* boite) {
-  ajoute(boite, etiquette(self->t("menu_langue")));
+  GtkWidget* label = etiquette(self->t("menu_langue"));
+  ajoute(boite, label);
   std::vector<std::string> noms;
   for (const auto& [code, nom] : LANGUE_NOMS) noms.emplace_back(nom);
   GtkWidget* liste = liste_deroulante(noms, position_langue(self->etat->lang));
+  lie_etiquette(liste, label);
   relie(liste, "notify::selected", G_CALLBACK(on_langue), self);
   ajoute(boite, liste);
 }
@@ -249,6 +273,7 @@ void _PimolaWindow::_choisir_langue(std::string_view code) {
   gtk_window_set_title(GTK_WINDOW(this), t("title").c_str());
   gtk_button_set_label(_bouton_rejouer, t("rejouer").c_str());
   _remplit_popover();
+  _nomme_controles();
   _maj_entete();
   _montre_consigne();
 }

@@ -130,6 +130,17 @@ struct _PimolaWindow {
   void _ecoute_clic_consigne();
   void _remplit_voix(GtkWidget* boite);
   void _on_voix_change(GtkSwitch* interrupteur);
+
+  // Keyboard, screen reader, focus, a window that never jumps.
+  void _prepare_acces();
+  void _nomme_controles();
+  void _fixe_hauteur();
+  GtkButton* _bouton_du_slot(std::string_view slot);
+  bool _repond_au_clavier(std::string_view slot);
+  void _place_focus(GtkWidget* cible);
+  void _garde_focus_dans_le_jeu();
+  void _apres_reponse(bool juste);
+  void _apres_avance();
 };
 
 // Builds a window with what the program would take from its surroundings

@@ -54,6 +54,7 @@ void _PimolaWindow::_nouvelle_serie() {
   gtk_widget_set_visible(GTK_WIDGET(_bouton_rejouer), FALSE);
   etat->serie.nouvelle(reglages(etat->config), etat->images);
   _montre_exercice();
+  _apres_avance();
 }
 
 
@@ -61,6 +62,7 @@ void _PimolaWindow::_nouvelle_serie() {
 bool _PimolaWindow::_exercice_suivant() {
   const auto son = etat->serie.avance(reglages(etat->config), etat->images);
   _montre_exercice();
+  _apres_avance();
   if (son) _joue_son(*son);
   return false;
 }
@@ -127,6 +129,7 @@ void _PimolaWindow::_clique(Slot slot) {
                            reponse->juste ? "consigne-bravo" : "consigne-erreur");
   _joue_son(reponse->son);
   _maj_entete();
+  _apres_reponse(reponse->juste);
   _annule_enchainement();
   etat->source_enchainement = g_timeout_add(DELAI_ENCHAINEMENT_MS, on_enchainement, this);
 }

@@ -208,6 +208,9 @@ GtkButton* bouton_objet(GtkPicture** image) {
   *image = GTK_PICTURE(nouvelle_image(BTN_SIZE_OBJETS, nullptr));
   GtkWidget* bouton = nouveau_bouton(GTK_WIDGET(*image));
   gtk_widget_set_size_request(bouton, BTN_SIZE_OBJETS, BTN_SIZE_OBJETS);
+  // No theme padding around the picture: the button is exactly 200 x 200, so
+  // that the lowest object still fits the 480 px high area.
+  gtk_widget_add_css_class(bouton, "objet");
   return GTK_BUTTON(bouton);
 }
 
@@ -259,4 +262,5 @@ void _PimolaWindow::_construit_ui() {
   construit_page_objets(this);
   construit_bas(this, GTK_BOX(racine));
   _ecoute_clic_consigne();
+  _prepare_acces();
 }

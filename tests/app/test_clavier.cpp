@@ -1,0 +1,134 @@
+// Keyboard play with real key presses: the display server's test extension
+// types them into the window that has the keyboard, so they travel the whole
+// way a pupil's key does. These tests run alone on the display (RUN_SERIAL),
+// as another test's window would take the keyboard away.
+#include "tests/app/clavier_x11.hpp"
+#include "tests/app/fixture_fenetre.hpp"
+
+using namespace pimola;
+using namespace pimola::essai;
+
+namespace {
+
+// Presses one key in the window, then lets the window handle it.
+void tape(PimolaWindow* fenetre, guint touche) {
+  ASSERT_TRUE(prend_le_clavier(GTK_WINDOW(fenetre)));
+  ASSERT_TRUE(presse_touche(GTK_WINDOW(fenetre), touche));
+  itere_jusqu_a([] { return false; }, 50);
+}
+
+
+// The pause after an answer, held as long as a test needs: the advance it
+// scheduled is taken away, the buttons stay disabled.
+void retient_la_pause(PimolaWindow* fenetre) {
+  ASSERT_NE(fenetre->etat->source_enchainement, 0u);
+  fenetre->_annule_enchainement();
+}
+
+}  // namespace
+
+class Clavier : public FixtureFenetre {
+protected:
+  void SetUp() override {
+    FixtureFenetre::SetUp();
+    if (!clavier_x11()) GTEST_SKIP() << "needs an X display";
+  }
+
+  // The sounds played so far; the sound script runs on its own, so a sound
+  // is given a moment to be written down.
+  int sons() {
+    itere_jusqu_a([] { return false; }, 300);
+    return static_cast<int>(lignes(journal).size());
+  }
+};
+
+// Left and Right answer the picture on that side of the screen, exactly as a
+// click on it: the same judgement, feedback, sound and score; and, once the
+// buttons are disabled, nothing more.
+TEST_F(Clavier, ArrowKeysAnswerThePictureOnThatSideOnlyWhileItIsEnabled) {
+  struct Cas {
+    const char* mode;
+    guint touche;
+    const char* slot;
+  };
+  for (const Cas& cas : {Cas{"mains", GDK_KEY_Left, "left"}, Cas{"mains", GDK_KEY_Right, "right"},
+                         Cas{"objets", GDK_KEY_Left, "left"}, Cas{"objets", GDK_KEY_Right, "right"}}) {
+    SCOPED_TRACE(std::string(cas.mode) + " " + cas.slot);
+    config["mode"] = cas.mode;
+    ouvre();
+    const bool juste = etat().serie.cote_slot().cote(cas.slot) == etat().serie.cible();
+    tape(fenetre, cas.touche);
+    retient_la_pause(fenetre);
+    EXPECT_EQ(consigne(), juste ? "Bravo !" : "Erreur !");
+    EXPECT_EQ(etat().serie.score(), juste ? 1 : 0);
+    EXPECT_EQ(etat().serie.exercice_n(), 1);
+    EXPECT_EQ(sons(), 1);
+    EXPECT_FALSE(actif(bouton(fenetre, "left")) || actif(bouton(fenetre, "right")));
+    // During the pause neither arrow answers again.
+    tape(fenetre, GDK_KEY_Left);
+    tape(fenetre, GDK_KEY_Right);
+    EXPECT_EQ(etat().serie.score(), juste ? 1 : 0);
+    EXPECT_EQ(sons(), 1);
+    EXPECT_EQ(etat().serie.exercice_n(), 1);
+    ferme_fenetre(fenetre);
+    fenetre = nullptr;
+    std::filesystem::remove(journal);
+  }
+}
+
+
+// The pupil who types "Tab, Space" or "Space" over and over never opens the
+// menu: after an answer Space and Enter do nothing, and after the advance
+// Tab and Space answer the right picture.
+TEST_F(Clavier, SpaceEnterAndTabStayInTheGame) {
+  ouvre();
+  tape(fenetre, GDK_KEY_space);
+  EXPECT_EQ(etat().serie.exercice_n(), 1);
+  EXPECT_EQ(etat().serie.score() + (consigne() == "Erreur !"), 1) << "Space answers the left picture";
+  retient_la_pause(fenetre);
+  for (guint touche : {GDK_KEY_space, GDK_KEY_Return, GDK_KEY_KP_Enter}) {
+    tape(fenetre, touche);
+    EXPECT_FALSE(gtk_widget_get_visible(GTK_WIDGET(fenetre->_popover)));
+    EXPECT_EQ(sons(), 1);
+  }
+  fenetre->_exercice_suivant();
+  const bool droite_juste = etat().serie.cote_slot().right == etat().serie.cible();
+  const int score = etat().serie.score();
+  tape(fenetre, GDK_KEY_Tab);
+  tape(fenetre, GDK_KEY_space);
+  EXPECT_FALSE(gtk_widget_get_visible(GTK_WIDGET(fenetre->_popover)));
+  EXPECT_EQ(etat().serie.score(), score + droite_juste);
+  EXPECT_EQ(sons(), 2);
+}
+
+
+TEST_F(Clavier, EnterReplaysFromTheEndScreen) {
+  ouvre();
+  joue_serie(fenetre, 6);
+  ASSERT_EQ(etat().serie.exercice_n(), 11);
+  tape(fenetre, GDK_KEY_Return);
+  EXPECT_EQ(etat().serie.exercice_n(), 1);
+  EXPECT_EQ(etat().serie.score(), 0);
+  EXPECT_EQ(entete(), texte("fr", "exercice_score", {1, 0}));
+}
+
+
+// F10 opens the settings menu, Escape closes it; while it is open the arrow
+// keys belong to the menu and answer nothing.
+TEST_F(Clavier, F10OpensTheMenuWhereArrowsDoNotAnswerAndEscapeClosesIt) {
+  ouvre();
+  tape(fenetre, GDK_KEY_F10);
+  ASSERT_TRUE(itere_jusqu_a([&] { return gtk_widget_get_mapped(GTK_WIDGET(fenetre->_popover)); }));
+  GtkWidget* boite = gtk_popover_get_child(fenetre->_popover);
+  EXPECT_TRUE(itere_jusqu_a([&] {
+    GtkWidget* f = gtk_window_get_focus(GTK_WINDOW(fenetre));
+    return f && gtk_widget_is_ancestor(f, boite);
+  }));
+  tape(fenetre, GDK_KEY_Left);
+  tape(fenetre, GDK_KEY_Right);
+  EXPECT_EQ(consigne(), texte("fr", cle_instruction(*etat().serie.cible(), false)));
+  EXPECT_TRUE(actif(fenetre->button_left));
+  tape(fenetre, GDK_KEY_Escape);
+  EXPECT_TRUE(itere_jusqu_a([&] { return !gtk_widget_get_visible(GTK_WIDGET(fenetre->_popover)); }));
+  EXPECT_EQ(sons(), 0);
+}
