@@ -51,6 +51,17 @@ ImagePixman premultiplie(GdkPixbuf* pixbuf) {
   return image;
 }
 
+ImagePixman premultiplie(const ImageRGBA& source) {
+  ImagePixman image = image_pixman_vide(source.largeur, source.hauteur);
+  if (!image) return image;
+  for (int y = 0; y < source.hauteur; ++y) {
+    const std::uint8_t* p = source.pixels.data() + source.decalage(0, y);
+    std::uint32_t* cible = ligne(image.get(), y);
+    for (int x = 0; x < source.largeur; ++x) cible[x] = argb_premultiplie(p + x * 4, true);
+  }
+  return image;
+}
+
 ImageRGBA depremultiplie(pixman_image_t* image) {
   const int largeur = pixman_image_get_width(image), hauteur = pixman_image_get_height(image);
   ImageRGBA resultat(largeur, hauteur);

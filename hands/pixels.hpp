@@ -25,6 +25,8 @@ ImagePixman image_pixman_vide(int largeur, int hauteur);
 // The pixbuf's straight pixels, premultiplied; null when memory runs out.
 ImagePixman premultiplie(GdkPixbuf* pixbuf);
 
+ImagePixman premultiplie(const ImageRGBA& image);
+
 // Back to straight RGBA. A colour that the cubic filter's overshoot left above
 // its alpha is clamped to 255; a pixel of alpha 0 is (0, 0, 0, 0).
 ImageRGBA depremultiplie(pixman_image_t* image);
