@@ -28,6 +28,10 @@ constexpr int SCANS_MAX = 100;
 // The coefficients of a progressive or multi-scan picture: 24 MiB holds an
 // 8-megapixel colour photo (3 bytes a pixel at 4:2:0) or a 12-megapixel grey one.
 constexpr long MEMOIRE_MAX_JPEG = 24L << 20;
+// Blocks read, counted once per scan: a real file reads its blocks a few
+// times over (a colour photo in ten scans, about five times); a crafted one
+// within the two limits above could read 20 million, a second of work.
+constexpr long BLOCS_MAX = 5'000'000;
 constexpr std::array<int, 3> REDUCTIONS{8, 4, 2};
 
 struct Erreur {
@@ -44,11 +48,18 @@ struct Source {
   std::array<JOCTET, 64 * 1024> tampon;
 };
 
+struct Progres {
+  jpeg_progress_mgr mgr;
+  int scan;
+  JDIMENSION rangee;
+  long blocs;
+};
+
 struct Contexte {
   jpeg_decompress_struct info{};
   Erreur erreur{};
   Source source{};
-  jpeg_progress_mgr progres{};
+  Progres progres{};
   bool cree = false;
   ~Contexte() {
     if (cree) jpeg_destroy_decompress(&info);
@@ -83,9 +94,23 @@ void saute(j_decompress_ptr info, long n) noexcept {
   mgr.bytes_in_buffer -= static_cast<std::size_t>(n);
 }
 
-// Called as the codec reads each row of blocks of each scan.
+// The blocks a row of the scan being read covers.
+long blocs_par_rangee(j_decompress_ptr info) {
+  long blocs = 0;
+  for (int i = 0; i < info->comps_in_scan; ++i)
+    blocs += static_cast<long>(info->cur_comp_info[i]->width_in_blocks) * info->cur_comp_info[i]->v_samp_factor;
+  return blocs;
+}
+
+// Called as the codec reads each row of blocks of each scan, and as it
+// writes rows: only a row it has not read yet counts.
 void suit_progres(j_common_ptr commun) noexcept {
-  if (reinterpret_cast<j_decompress_ptr>(commun)->input_scan_number > SCANS_MAX) sort_en_erreur(commun);
+  auto* info = reinterpret_cast<j_decompress_ptr>(commun);
+  auto* p = reinterpret_cast<Progres*>(info->progress);
+  if (info->input_scan_number > SCANS_MAX) sort_en_erreur(commun);
+  if (info->input_scan_number == p->scan && info->input_iMCU_row == p->rangee) return;
+  p->scan = info->input_scan_number, p->rangee = info->input_iMCU_row;
+  if ((p->blocs += blocs_par_rangee(info)) > BLOCS_MAX) sort_en_erreur(commun);
 }
 
 void prepare(Contexte& c, int fd) {
@@ -98,8 +123,9 @@ void prepare(Contexte& c, int fd) {
   c.source.fd = fd;
   c.source.mgr = {nullptr, 0, rien, remplit, saute, jpeg_resync_to_restart, rien};
   c.info.src = &c.source.mgr;
-  c.progres.progress_monitor = suit_progres;
-  c.info.progress = &c.progres;
+  c.progres.mgr.progress_monitor = suit_progres;
+  c.progres.scan = -1;
+  c.info.progress = &c.progres.mgr;
 }
 
 int ceil_div(int a, int b) { return (a + b - 1) / b; }

@@ -1,0 +1,23 @@
+// Writes every crafted picture of the hostile-picture test into the folder
+// given, under its case name: fabrique_images_hostiles fuzz/corpus/image
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+
+#include "tests/reliability/images_fabriquees.hpp"
+#include "tests/reliability/outils.hpp"
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+    return 2;
+  }
+  try {
+    for (const auto& image : pimola::fiabilite::images_fabriquees())
+      pimola::fiabilite::ecrit_fichier(std::filesystem::path(argv[1]) / image.nom, image.octets);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
