@@ -1,11 +1,19 @@
-// Writes every crafted picture of the hostile-picture test into the folder
-// given, under its case name: fabrique_images_hostiles fuzz/corpus/image
+// Writes the crafted pictures of the hostile-picture test into the folder
+// given, under their case names, leaving out those longer than the fuzzer's
+// longest input (tools/fuzz.sh -max_len), which it would cut:
+//   fabrique_images_hostiles fuzz/corpus/image
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 
 #include "tests/reliability/images_fabriquees.hpp"
 #include "tests/reliability/outils.hpp"
+
+namespace {
+
+constexpr std::size_t TAILLE_MAX_FUZZ = 32768;
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -14,7 +22,8 @@ int main(int argc, char** argv) {
   }
   try {
     for (const auto& image : pimola::fiabilite::images_fabriquees())
-      pimola::fiabilite::ecrit_fichier(std::filesystem::path(argv[1]) / image.nom, image.octets);
+      if (image.octets.size() <= TAILLE_MAX_FUZZ)
+        pimola::fiabilite::ecrit_fichier(std::filesystem::path(argv[1]) / image.nom, image.octets);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());
     return 1;

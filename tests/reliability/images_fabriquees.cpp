@@ -164,7 +164,9 @@ std::vector<ImageFabriquee> images_fabriquees() {
       {"gif_ecran_65535.gif", gif_images(65535, 65535, 1), A::placeholder},
       {"gif_cadre_65535.gif", gif_sans_donnees(10, 10, 65535, 65535), A::placeholder},
       {"gif_sans_donnees_10000.gif", gif_sans_donnees(10000, 10000, 10000, 10000), A::placeholder},
+      {"gif_1000_images.gif", gif_images(1, 1, 1000), A::premiere_image_rouge},
       {"gif_100000_images.gif", gif_images(1, 1, 100000), A::premiere_image_rouge},
+      {"gif_commentaire_25_ko.gif", gif_commentaire(100), A::premiere_image_rouge},
       {"gif_commentaire_1_mo.gif", gif_commentaire(4096), A::premiere_image_rouge},
   };
 }
