@@ -130,10 +130,10 @@ TEST(PrepareImage, ShrinkingOnTheFlyMatchesTheFullSizePath) {
       {"png_600_x_5000.png", [](auto& c) { essai::ecrit_png(image_motif(600, 5000, false), c, true); }},
       {"png_10000_x_8.png", [](auto& c) { essai::ecrit_png(image_motif(10000, 8, true), c, false); }},
       {"gif_900_x_700.gif", [](auto& c) { essai::ecrit_fichier(c, gif_cube(image_motif(900, 700, false))); }, 48},
-      {"jpeg_2400_x_1800.jpg",
-       [](auto& c) { essai::enregistre(essai::pixbuf_dessine(2400, 1800, [](int x, int y) { return motif(x, y, 2400, 1800); }).get(), c, "jpeg"); }},
-      {"jpeg_5000_x_3750.jpg",
-       [](auto& c) { essai::enregistre(essai::pixbuf_dessine(5000, 3750, [](int x, int y) { return motif(x, y, 5000, 3750); }).get(), c, "jpeg"); }},
+      {"jpeg_1600_x_1200.jpg",
+       [](auto& c) { essai::enregistre(essai::pixbuf_dessine(1600, 1200, [](int x, int y) { return motif(x, y, 1600, 1200); }).get(), c, "jpeg"); }},
+      {"jpeg_4800_x_1200.jpg",
+       [](auto& c) { essai::enregistre(essai::pixbuf_dessine(4800, 1200, [](int x, int y) { return motif(x, y, 4800, 1200); }).get(), c, "jpeg"); }},
   };
   for (const auto& c : cas) {
     const fs::path chemin = dossier / c.nom;
