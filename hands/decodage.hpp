@@ -1,40 +1,42 @@
 // Decoding a hand picture file by its content, without ever blocking on
-// something that is not a regular file and without letting a huge picture
-// allocate its full size.
+// something that is not a regular file, without rendering anything that is
+// not a PNG, JPEG or GIF, and without ever holding a large picture whole:
+// rows are shrunk as they come out of the decoder.
 #pragma once
-
-#include <gdk-pixbuf/gdk-pixbuf.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 
-#include "common/glib_ptr.hpp"
 #include "common/image_rgba.hpp"
 #include "hands/geometrie.hpp"
+#include "hands/pixels.hpp"
 
 namespace pimola {
 
-// Beyond this many pixels a picture is refused before it is decoded.
+// Beyond this many pixels, read from the header, a picture is refused before
+// any pixel buffer is made.
 inline constexpr std::int64_t PIXELS_MAX = 100'000'000;
-// A picture that cannot be decoded reduced (all but JPEG) is refused beyond
-// this many: decoding and fitting it would freeze the window for seconds and
-// take hundreds of megabytes, and a GIF of a few bytes can claim that size.
-inline constexpr std::int64_t PIXELS_MAX_SANS_REDUCTION = 16'000'000;
 
 struct ImageDecodee {
-  RefPtr<GdkPixbuf> pixbuf;  // first frame, stored orientation, 8 bits a channel
-  Taille vraie;              // the size the file's picture truly has
-  int reduction;             // 1, or 2, 4, 8: the pixbuf is ceil(vraie / reduction)
+  Taille vraie;       // the size the file's picture truly has
+  int reduction = 1;  // 1, or 2, 4, 8: a JPEG decoded by its codec at 1/reduction
+  int boite_x = 1;    // then shrunk by an integer box of boite_x x boite_y
+  int boite_y = 1;
+  // Exactly one of the two: the straight pixels as stored (no box applied),
+  // or the box-reduced picture, premultiplied.
+  ImageRGBA droite;
+  ImagePixman premultipliee;
+
+  // The true picture's extent, in pixels of what was decoded.
+  double etendue_x() const { return static_cast<double>(vraie.largeur) / (reduction * boite_x); }
+  double etendue_y() const { return static_cast<double>(vraie.hauteur) / (reduction * boite_y); }
 };
 
 // Decodes the file, or gives nothing for anything that is not a regular file
-// holding a decodable picture of at most PIXELS_MAX pixels. A JPEG is decoded
-// at the strongest reduction that still leaves it at least as large as its
-// fit into cote x cote; the reduced size is then exactly ceil(vraie / reduction).
+// holding a whole PNG, JPEG or GIF of at most PIXELS_MAX pixels. The picture
+// comes out no smaller than its fit into cote x cote: a JPEG at the strongest
+// reduction of its codec that allows it, then any format by the largest box.
 std::optional<ImageDecodee> decode_image(const std::filesystem::path& chemin, int cote);
-
-// The pixbuf's pixels as straight RGBA; a pixbuf without alpha gets 255.
-ImageRGBA image_depuis_pixbuf(GdkPixbuf* pixbuf);
 
 }  // namespace pimola

@@ -17,8 +17,7 @@ std::uint8_t divise(std::uint32_t x, std::uint32_t a) {
   return static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (x * 510 + a) / (2 * a)));
 }
 
-std::uint32_t argb_premultiplie(const guchar* p, bool alpha) {
-  if (!alpha) return 0xff000000u | std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
+std::uint32_t argb_premultiplie(const std::uint8_t* p) {
   const std::uint32_t a = p[3];
   return a << 24 | multiplie(p[0], a) << 16 | multiplie(p[1], a) << 8 | multiplie(p[2], a);
 }
@@ -36,17 +35,13 @@ ImagePixman image_pixman_vide(int largeur, int hauteur) {
   return ImagePixman(pixman_image_create_bits(PIXMAN_a8r8g8b8, largeur, hauteur, nullptr, 0));
 }
 
-ImagePixman premultiplie(GdkPixbuf* pixbuf) {
-  const int largeur = gdk_pixbuf_get_width(pixbuf), hauteur = gdk_pixbuf_get_height(pixbuf);
-  ImagePixman image = image_pixman_vide(largeur, hauteur);
+ImagePixman premultiplie(const ImageRGBA& source) {
+  ImagePixman image = image_pixman_vide(source.largeur, source.hauteur);
   if (!image) return image;
-  const int canaux = gdk_pixbuf_get_n_channels(pixbuf), pas = gdk_pixbuf_get_rowstride(pixbuf);
-  const bool alpha = gdk_pixbuf_get_has_alpha(pixbuf);
-  const guchar* octets = gdk_pixbuf_read_pixels(pixbuf);
-  for (int y = 0; y < hauteur; ++y) {
-    const guchar* source = octets + static_cast<std::size_t>(y) * pas;
+  for (int y = 0; y < source.hauteur; ++y) {
+    const std::uint8_t* p = source.pixels.data() + source.decalage(0, y);
     std::uint32_t* cible = ligne(image.get(), y);
-    for (int x = 0; x < largeur; ++x) cible[x] = argb_premultiplie(source + x * canaux, alpha);
+    for (int x = 0; x < source.largeur; ++x) cible[x] = argb_premultiplie(p + x * 4);
   }
   return image;
 }

@@ -3,7 +3,6 @@
 // pixels out of the mix, so a hand's edge gets no dark fringe.
 #pragma once
 
-#include <gdk-pixbuf/gdk-pixbuf.h>
 #include <pixman.h>
 
 #include <memory>
@@ -22,8 +21,8 @@ using ImagePixman = std::unique_ptr<pixman_image_t, PixmanUnref>;
 // A transparent (all zero) premultiplied picture; null when it cannot be made.
 ImagePixman image_pixman_vide(int largeur, int hauteur);
 
-// The pixbuf's straight pixels, premultiplied; null when memory runs out.
-ImagePixman premultiplie(GdkPixbuf* pixbuf);
+// The straight pixels, premultiplied; null when memory runs out.
+ImagePixman premultiplie(const ImageRGBA& image);
 
 // Back to straight RGBA. A colour that the cubic filter's overshoot left above
 // its alpha is clamped to 255; a pixel of alpha 0 is (0, 0, 0, 0).

@@ -19,14 +19,13 @@ std::uint8_t mele(int fond, int image, int alpha) {
 
 // Steps 3 and 4 on premultiplied pixels: fit, tilt, fit the grown canvas.
 std::optional<ImageRGBA> reechantillonne(const ImageDecodee& decodee, double angle) {
-  ImagePixman image = premultiplie(decodee.pixbuf.get());
+  ImagePixman image = decodee.premultipliee ? ImagePixman(pixman_image_ref(decodee.premultipliee.get()))
+                                            : premultiplie(decodee.droite);
   const Taille ajustee = taille_ajustee(decodee.vraie, TAILLE_TRAVAIL);
-  if (image && ajustee != decodee.vraie) {
-    // The fit is computed from the true size; a JPEG decoded reduced covers
-    // vraie / reduction of its own pixels.
-    const double d = decodee.reduction;
-    image = ajuste(image.get(), decodee.vraie.largeur / d, decodee.vraie.hauteur / d, ajustee);
-  }
+  // The fit is computed from the true size; a picture decoded reduced covers
+  // the true size over its reduction of its own pixels.
+  if (image && ajustee != decodee.vraie)
+    image = ajuste(image.get(), decodee.etendue_x(), decodee.etendue_y(), ajustee);
   if (image && angle != 0.0) image = incline(image.get(), angle);
   if (!image) return std::nullopt;
   const Taille inclinee{pixman_image_get_width(image.get()), pixman_image_get_height(image.get())};
@@ -42,11 +41,11 @@ std::optional<ImageRGBA> reechantillonne(const ImageDecodee& decodee, double ang
 std::optional<ImageRGBA> image_a_poser(const std::filesystem::path& chemin, double angle) {
   // An angle that is no number would give no canvas size: it tilts nothing.
   if (!std::isfinite(angle)) angle = 0.0;
-  const auto decodee = decode_image(chemin, TAILLE_TRAVAIL);
+  auto decodee = decode_image(chemin, TAILLE_TRAVAIL);
   if (!decodee) return std::nullopt;
   // A picture that already fits and stays straight keeps its exact pixels.
   if (angle == 0.0 && taille_ajustee(decodee->vraie, TAILLE_TRAVAIL) == decodee->vraie)
-    return image_depuis_pixbuf(decodee->pixbuf.get());
+    return std::move(decodee->droite);
   return reechantillonne(*decodee, angle);
 }
 

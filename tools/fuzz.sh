@@ -38,15 +38,17 @@ construit() {
   cmake --build "$build" -j"${PIMOLA_JOBS:-2}" --target "${CIBLES[@]/#/fuzz_}"
 }
 
-# One target: a bounded run; a crash, a leak, a timeout (hang) or a memory
-# blow-up is a finding and fails it.
+# One target: a bounded run; a crash, a leak, a timeout (an input slower than
+# 10 s, instrumented) or a memory blow-up is a finding and fails it. The seeds
+# run first, whole: -max_len holds the crafted pictures of the seed corpus
+# (tests/reliability/images_fabriquees.cpp).
 lance() {
   local cible="$1" travail="$build/corpus/$1" trouve="$build/findings/$1" statut=0
   local journal="$build/fuzz_$1.log"
   mkdir -p "$travail" "$trouve"
   echo "== fuzz_$cible: $secondes s"
   "$build/fuzz/fuzz_$cible" -max_total_time="$secondes" -timeout=10 -rss_limit_mb=2048 \
-    -max_len=8192 -print_final_stats=1 -artifact_prefix="$trouve/" \
+    -max_len=32768 -print_final_stats=1 -artifact_prefix="$trouve/" \
     "$travail" "$racine/fuzz/corpus/$cible" >"$journal" 2>&1 || statut=$?
   grep -E '^stat::(number_of_executed_units|peak_rss_mb|new_units_added)' "$journal" || true
   if [ "$statut" -ne 0 ] || [ -n "$(ls -A "$trouve")" ]; then

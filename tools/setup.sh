@@ -6,6 +6,7 @@ set -euo pipefail
 PAQUETS=(
   build-essential cmake pkg-config git
   libgtk-4-dev libadwaita-1-dev libgdk-pixbuf-2.0-dev libpixman-1-dev libcairo2-dev
+  libpng-dev libjpeg-dev libgif-dev zlib1g-dev
   nlohmann-json3-dev libgtest-dev
   xvfb xauth dbus-daemon libxtst-dev
   at-spi2-core python3-gi gir1.2-atspi-2.0

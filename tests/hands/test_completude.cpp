@@ -71,7 +71,7 @@ TEST(SuiviFin, FollowsJpegScansThroughStuffedBytesRestartsAndFillBytes) {
   const std::string coded1("\x12\xff\x00\x34\xff\xd0\x56\xff\x00", 9);
   const std::string coded2("\x9a\xbc\xff\xff\x00\xde", 6);
   const std::string jpeg = std::string("\xff\xd8", 2) + segment(0xe1, std::string("Exif\xff\xd9\0", 7)) +
-                           "\x00\x00" + segment(0xdb, std::string(64, '\x01')) +
+                           std::string("\x00\x00", 2) + segment(0xdb, std::string(64, '\x01')) +
                            segment(0xda, std::string("\x01\x01\x00\x00\x3f\x00", 6)) + coded1 +
                            segment(0xc4, std::string(20, '\x02')) + "\xff" +
                            segment(0xda, std::string("\x01\x01\x00\x00\x3f\x00", 6)) + coded2 +

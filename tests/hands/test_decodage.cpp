@@ -224,7 +224,8 @@ TEST_F(GrandJpeg, IsDecodedReducedToExactlyTheCodecsSizeWithoutRescaling) {
   ASSERT_TRUE(decodee);
   EXPECT_EQ(decodee->vraie, (Taille{3990, 3001}));
   EXPECT_EQ(decodee->reduction, 8);
-  const ImageRGBA image = image_depuis_pixbuf(decodee->pixbuf.get());
+  EXPECT_FALSE(decodee->premultipliee);  // already near its fit: no box on top
+  const ImageRGBA& image = decodee->droite;
   ASSERT_EQ(image.largeur, 499);
   ASSERT_EQ(image.hauteur, 376);
   // Every pixel is its own square's grey: a bilinear step, even from one
@@ -242,15 +243,22 @@ TEST_F(GrandJpeg, IsFittedFromItsTrueSize) {
   EXPECT_EQ(Taille(inclinee->largeur, inclinee->hauteur), (Taille{368, 351}));
 }
 
-TEST(DecodeImage, ReducesOnlyJpegsAndOnlyAsFarAsTheFitAllows) {
+// A JPEG is reduced by its codec as far as the fit allows, then any picture
+// by the largest whole box that keeps it no smaller than its fit, on each axis.
+TEST(DecodeImage, ReducesEveryFormatOnlyAsFarAsTheFitAllows) {
   struct Cas {
     int largeur, hauteur;
     const char* format;
-    int reduction;
+    int reduction, boite_x, boite_y;
+    Taille decodee;
   };
   const Cas cas[] = {
-      {1200, 900, "jpeg", 4}, {600, 450, "jpeg", 2},  {580, 435, "jpeg", 1},
-      {294, 294, "jpeg", 1},  {2400, 17, "jpeg", 8},  {1200, 900, "png", 1},
+      {1200, 900, "jpeg", 4, 1, 1, {300, 225}},  {600, 450, "jpeg", 2, 1, 1, {300, 225}},
+      {580, 435, "jpeg", 1, 1, 1, {580, 435}},   {294, 294, "jpeg", 1, 1, 1, {294, 294}},
+      {2400, 17, "jpeg", 8, 1, 1, {300, 3}},     {5000, 3750, "jpeg", 8, 2, 2, {313, 235}},
+      {1200, 900, "png", 1, 4, 4, {300, 225}},   {580, 435, "png", 1, 1, 1, {580, 435}},
+      {600, 450, "png", 1, 2, 2, {300, 225}},    {10000, 8, "png", 1, 34, 8, {295, 1}},
+      {7, 900, "png", 1, 3, 3, {3, 300}},
   };
   DossierTemporaire dossier;
   for (const auto& c : cas) {
@@ -261,8 +269,14 @@ TEST(DecodeImage, ReducesOnlyJpegsAndOnlyAsFarAsTheFitAllows) {
     ASSERT_TRUE(decodee);
     EXPECT_EQ(decodee->vraie, (Taille{c.largeur, c.hauteur}));
     EXPECT_EQ(decodee->reduction, c.reduction);
-    EXPECT_EQ(gdk_pixbuf_get_width(decodee->pixbuf.get()), (c.largeur + c.reduction - 1) / c.reduction);
-    EXPECT_EQ(gdk_pixbuf_get_height(decodee->pixbuf.get()), (c.hauteur + c.reduction - 1) / c.reduction);
+    EXPECT_EQ(decodee->boite_x, c.boite_x);
+    EXPECT_EQ(decodee->boite_y, c.boite_y);
+    const bool boite = c.boite_x * c.boite_y > 1;
+    ASSERT_EQ(bool(decodee->premultipliee), boite);
+    const Taille taille = boite ? Taille{pixman_image_get_width(decodee->premultipliee.get()),
+                                         pixman_image_get_height(decodee->premultipliee.get())}
+                                : Taille{decodee->droite.largeur, decodee->droite.hauteur};
+    EXPECT_EQ(taille, c.decodee);
   }
 }
 

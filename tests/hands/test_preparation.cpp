@@ -82,11 +82,10 @@ TEST(PrepareImage, FitsTiltsAndCentresEveryPictureAtItsSizeAndPlace) {
 // nearest, and clamps a colour that the cubic filter's overshoot left above
 // its alpha.
 TEST(Premultiplie, RoundsBothWaysAndClampsOvershoot) {
-  const auto pixbuf = essai::pixbuf_dessine(4, 1, [](int x, int) {
-    const Rgba pixels[4] = {{200, 100, 50, 128}, {10, 20, 30, 255}, {90, 80, 70, 0}, {255, 1, 0, 1}};
-    return pixels[x];
-  });
-  ImagePixman image = premultiplie(pixbuf.get());
+  const Rgba pixels[4] = {{200, 100, 50, 128}, {10, 20, 30, 255}, {90, 80, 70, 0}, {255, 1, 0, 1}};
+  ImageRGBA droite(4, 1);
+  for (int x = 0; x < 4; ++x) droite.pose(x, 0, pixels[x]);
+  ImagePixman image = premultiplie(droite);
   ASSERT_TRUE(image);
   auto* argb = reinterpret_cast<std::uint32_t*>(pixman_image_get_data(image.get()));
   EXPECT_EQ(argb[0], 0x80643219u);

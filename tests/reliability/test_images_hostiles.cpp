@@ -2,20 +2,22 @@
 // the pictures folder, preparing a picture ends quickly with a picture or
 // with the placeholder, and reading the folder never blocks or crashes.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <functional>
 
 #include "hands/bibliotheque.hpp"
 #include "hands/preparation.hpp"
+#include "tests/reliability/images_fabriquees.hpp"
 #include "tests/reliability/outils.hpp"
 
 namespace pimola::fiabilite {
 namespace {
 
 namespace fs = std::filesystem;
-
-enum class Attendu { placeholder, image, premiere_image_rouge };
 
 struct CasImage {
   const char* nom;
@@ -136,6 +138,44 @@ TEST_P(ImageHostile, DonneLaRepliPrevue) {
 
 INSTANTIATE_TEST_SUITE_P(Fichiers, ImageHostile, ::testing::ValuesIn(CAS_IMAGES),
                          [](const auto& cas) { return std::string(cas.param.nom); });
+
+// Crafted files: each gives its picture or the placeholder within a second
+// and 30 MB. The limits are checked in a fresh child, twice as loose for time
+// as the target (a loaded machine), as a guard against a hang or a blow-up;
+// the figures themselves are printed.
+class ImageFabriqueeTest : public ::testing::TestWithParam<ImageFabriquee> {};
+
+long pic_rss_kio() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+TEST_P(ImageFabriqueeTest, DonneSaRepliViteEtSansMemoire) {
+  const ImageFabriquee& cas = GetParam();
+  DossierTemporaire dossier;
+  const fs::path chemin = dossier / cas.nom;
+  ecrit_fichier(chemin, cas.octets);
+  const Issue issue = dans_enfant([&] {
+    const long avant = pic_rss_kio();
+    const auto debut = std::chrono::steady_clock::now();
+    const bool juste = verdict(chemin, cas.attendu);
+    const std::chrono::duration<double> duree = std::chrono::steady_clock::now() - debut;
+    const long croissance = pic_rss_kio() - avant;
+    std::fprintf(stderr, "%s (%zu bytes): %.0f ms, +%ld KiB\n", cas.nom.c_str(), cas.octets.size(),
+                 duree.count() * 1000, croissance);
+    return juste && duree.count() < 2.0 && croissance < 30 * 1024;
+  });
+  EXPECT_EQ(nom_issue(issue), nom_issue(Issue::reussi));
+}
+
+INSTANTIATE_TEST_SUITE_P(Fabriquees, ImageFabriqueeTest, ::testing::ValuesIn(images_fabriquees()),
+                         [](const auto& cas) {
+                           std::string nom = cas.param.nom;
+                           for (char& c : nom)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return nom;
+                         });
 
 }  // namespace
 }  // namespace pimola::fiabilite

@@ -67,24 +67,31 @@ long pic_memoire_mo() {
   return usage.ru_maxrss / 1024;
 }
 
-// A GIF of 40 bytes may claim a screen of 10000 x 10000: decoded, it froze
-// the window for seconds and took 800 MB, for a picture that is then shrunk
-// to 294 pixels. It gives the placeholder, at next to no cost.
-TEST(ImageMinusculeGeante, GifDEcranImmenseDonneLePlaceholderSansMemoire) {
-  DossierTemporaire d;
-  const std::string gif = gif_images(10000, 10000, 1);
-  ASSERT_LT(gif.size(), 64u);
-  ecrit_fichier(d / "main_gauche.gif", gif);
-  const Issue issue = dans_enfant(
-      [&] {
-        const long avant = pic_memoire_mo();
-        const ImageRGBA canevas = prepare_image(d / "main_gauche.gif");
-        const bool placeholder = canevas.pixel(0, 0) == COULEUR_PLACEHOLDER &&
-                                 canevas.pixel(BTN_SIZE / 2, BTN_SIZE / 2) == COULEUR_PLACEHOLDER;
-        return placeholder && pic_memoire_mo() - avant < 64;
-      },
-      false, 60);
-  EXPECT_EQ(nom_issue(issue), nom_issue(Issue::reussi));
+// A GIF of 40 bytes may claim a screen of 10000 x 10000: decoded whole, it
+// froze the window for seconds and took 800 MB, for a picture that is then
+// shrunk to 294 pixels. Up to 100 megapixels it is now shrunk as its rows come
+// (one red pixel on a transparent screen: a transparent picture), beyond that
+// refused; either way at next to no cost.
+TEST(ImageMinusculeGeante, GifDEcranImmenseSeReduitOuDonneLePlaceholderSansMemoire) {
+  struct Cas {
+    int largeur, hauteur;
+    Rgba centre;
+  };
+  for (const Cas& cas : {Cas{10000, 10000, {0, 0, 0, 0}}, Cas{10001, 10000, COULEUR_PLACEHOLDER}}) {
+    SCOPED_TRACE(cas.largeur);
+    DossierTemporaire d;
+    const std::string gif = gif_images(cas.largeur, cas.hauteur, 1);
+    ASSERT_LT(gif.size(), 64u);
+    ecrit_fichier(d / "main_gauche.gif", gif);
+    const Issue issue = dans_enfant(
+        [&] {
+          const long avant = pic_memoire_mo();
+          const ImageRGBA canevas = prepare_image(d / "main_gauche.gif");
+          return canevas.pixel(BTN_SIZE / 2, BTN_SIZE / 2) == cas.centre && pic_memoire_mo() - avant < 30;
+        },
+        false, 60);
+    EXPECT_EQ(nom_issue(issue), nom_issue(Issue::reussi));
+  }
 }
 
 }  // namespace

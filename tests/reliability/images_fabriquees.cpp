@@ -1,0 +1,174 @@
+#include "tests/reliability/images_fabriquees.hpp"
+
+// jpeglib.h needs size_t and FILE declared before it.
+#include <cstddef>
+#include <cstdio>
+
+#include <jpeglib.h>
+#include <zlib.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "tests/reliability/outils.hpp"
+
+namespace pimola::fiabilite {
+
+namespace {
+
+std::string u32(std::uint32_t v) { return {char(v >> 24), char(v >> 16 & 0xff), char(v >> 8 & 0xff), char(v & 0xff)}; }
+std::string u16le(unsigned v) { return {char(v & 0xff), char(v >> 8 & 0xff)}; }
+
+std::string morceau(const std::string& type, const std::string& donnees) {
+  const std::string corps = type + donnees;
+  const auto crc = crc32(0, reinterpret_cast<const Bytef*>(corps.data()), static_cast<uInt>(corps.size()));
+  return u32(static_cast<std::uint32_t>(donnees.size())) + corps + u32(static_cast<std::uint32_t>(crc));
+}
+
+std::string deflate_zeros(std::size_t n) {
+  const std::string zeros(n, '\0');
+  uLongf taille = compressBound(static_cast<uLong>(n));
+  std::string sortie(taille, '\0');
+  if (compress2(reinterpret_cast<Bytef*>(sortie.data()), &taille, reinterpret_cast<const Bytef*>(zeros.data()),
+                static_cast<uLong>(n), 9) != Z_OK)
+    throw std::runtime_error("zlib");
+  sortie.resize(taille);
+  return sortie;
+}
+
+// A valid 40 x 30 PNG with a chunk slipped in right after its header.
+std::string png_avec(const std::string& morceau_insere) {
+  const std::string png = png_uni(40, 30);
+  return png.substr(0, 33) + morceau_insere + png.substr(33);
+}
+
+// A PNG declaring largeur x hauteur RGBA pixels whose data is a few bytes of
+// valid zlib that end long before the picture does.
+std::string png_sans_donnees(std::uint32_t largeur, std::uint32_t hauteur) {
+  const std::string entete = u32(largeur) + u32(hauteur) + std::string("\x08\x06\0\0\0", 5);
+  return std::string("\x89PNG\r\n\x1a\n", 8) + morceau("IHDR", entete) + morceau("IDAT", deflate_zeros(64)) +
+         morceau("IEND", "");
+}
+
+// A 16 x 16 grey progressive JPEG made by libjpeg itself.
+std::string jpeg_progressif_16() {
+  jpeg_compress_struct c{};
+  jpeg_error_mgr erreurs{};
+  c.err = jpeg_std_error(&erreurs);
+  jpeg_create_compress(&c);
+  unsigned char* sortie = nullptr;
+  unsigned long taille = 0;
+  jpeg_mem_dest(&c, &sortie, &taille);
+  c.image_width = 16, c.image_height = 16, c.input_components = 1, c.in_color_space = JCS_GRAYSCALE;
+  jpeg_set_defaults(&c);
+  jpeg_simple_progression(&c);
+  jpeg_start_compress(&c, TRUE);
+  JSAMPLE ligne[16];
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 16; ++x) ligne[x] = static_cast<JSAMPLE>((x * 16) ^ (y * 8));
+    JSAMPROW rangee = ligne;
+    jpeg_write_scanlines(&c, &rangee, 1);
+  }
+  jpeg_finish_compress(&c);
+  jpeg_destroy_compress(&c);
+  std::string jpeg(reinterpret_cast<char*>(sortie), taille);
+  std::free(sortie);
+  return jpeg;
+}
+
+// Where the segment or coded data starting at i ends: the next marker that is
+// neither a stuffed 0 nor a restart.
+std::size_t fin_donnees(const std::string& j, std::size_t i) {
+  for (; i + 1 < j.size(); ++i) {
+    const auto m = static_cast<unsigned char>(j[i + 1]);
+    if (static_cast<unsigned char>(j[i]) == 0xff && m != 0 && !(m >= 0xd0 && m <= 0xd7)) return i;
+  }
+  return j.size();
+}
+
+// The progressive JPEG declaring largeur x hauteur, its last scan repeated
+// until it has `scans` scans: each repetition is one more pass over every
+// block of the declared size.
+std::string jpeg_scans(int largeur, int hauteur, int scans) {
+  std::string j = jpeg_progressif_16();
+  const std::size_t sof = j.find("\xff\xc2");
+  j.replace(sof + 5, 4, u32(static_cast<std::uint32_t>(hauteur << 16 | largeur)));
+  std::vector<std::string> parties;  // every scan: its header and its data
+  std::size_t sos = j.find("\xff\xda");
+  const std::string tete = j.substr(0, sos);
+  while (sos < j.size() && static_cast<unsigned char>(j[sos + 1]) == 0xda) {
+    const std::size_t longueur = static_cast<unsigned char>(j[sos + 2]) << 8 | static_cast<unsigned char>(j[sos + 3]);
+    const std::size_t fin = fin_donnees(j, sos + 2 + longueur);
+    parties.push_back(j.substr(sos, fin - sos));
+    sos = fin;
+  }
+  while (static_cast<int>(parties.size()) < scans) parties.push_back(parties.back());
+  parties.resize(static_cast<std::size_t>(scans));
+  std::string f = tete;
+  for (const auto& p : parties) f += p;
+  return f + "\xff\xd9";
+}
+
+// A baseline JPEG declaring largeur x hauteur over the data of 16 x 16
+// pixels: the codec pads the missing blocks and goes on to the last row.
+std::string jpeg_base(int largeur, int hauteur) {
+  std::string j = jpeg_uni(16, 16);
+  const std::size_t sof = j.find("\xff\xc0");
+  if (sof == std::string::npos) throw std::runtime_error("no baseline frame");
+  j.replace(sof + 5, 4, u32(static_cast<std::uint32_t>(hauteur << 16 | largeur)));
+  return j;
+}
+
+// A GIF screen with a first frame of cadre_l x cadre_h whose coded data stop
+// after a clear code: the decoder meets the end long before the last pixel.
+std::string gif_sans_donnees(unsigned ecran_l, unsigned ecran_h, unsigned cadre_l, unsigned cadre_h) {
+  std::string g = "GIF89a" + u16le(ecran_l) + u16le(ecran_h) + std::string("\x80\0\0\xff\0\0\0\0\xff", 9);
+  g += "\x2c" + u16le(0) + u16le(0) + u16le(cadre_l) + u16le(cadre_h) + '\0';
+  return g + std::string("\x02\x01\x04\x00;", 5);
+}
+
+// The red 1 x 1 GIF with a comment of `blocs` full sub-blocks before its frame.
+std::string gif_commentaire(int blocs) {
+  const std::string g = gif_images(1, 1, 1);
+  std::string commentaire = "\x21\xfe";
+  for (int i = 0; i < blocs; ++i) commentaire += '\xff' + std::string(255, 'x');
+  commentaire += '\0';
+  return g.substr(0, 19) + commentaire + g.substr(19);
+}
+
+const char SVG[] =
+    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4000\" height=\"4000\"><filter id=\"f\">"
+    "<feGaussianBlur stdDeviation=\"900\"/></filter><rect width=\"4000\" height=\"4000\" fill=\"red\" "
+    "filter=\"url(#f)\"/></svg>";
+
+}  // namespace
+
+std::vector<ImageFabriquee> images_fabriquees() {
+  using A = Attendu;
+  return {
+      {"svg_4000_x_gauche.png", SVG, A::placeholder},
+      {"jpeg_progressif_65500.jpg", jpeg_scans(65500, 65500, 6), A::placeholder},
+      {"jpeg_progressif_10000.jpg", jpeg_scans(10000, 10000, 6), A::placeholder},
+      {"jpeg_100_scans_1500.jpg", jpeg_scans(1500, 1500, 100), A::image},
+      {"jpeg_100_scans_3500.jpg", jpeg_scans(3500, 3500, 100), A::placeholder},
+      {"jpeg_1000_scans.jpg", jpeg_scans(2000, 2000, 1000), A::placeholder},
+      {"jpeg_base_sans_donnees_10000.jpg", jpeg_base(10000, 10000), A::image},
+      {"jpeg_base_sans_donnees_65500.jpg", jpeg_base(65500, 65500), A::placeholder},
+      {"png_sans_donnees_10000.png", png_sans_donnees(10000, 10000), A::placeholder},
+      {"png_sans_donnees_1000000_x_1.png", png_sans_donnees(1000000, 1), A::placeholder},
+      {"png_iccp_16_mo.png", png_avec(morceau("iCCP", std::string("profil\0\0", 8) + deflate_zeros(16 << 20))),
+       A::image},
+      {"png_ztxt_16_mo.png", png_avec(morceau("zTXt", std::string("Comment\0\0", 9) + deflate_zeros(16 << 20))),
+       A::image},
+      {"gif_ecran_65535.gif", gif_images(65535, 65535, 1), A::placeholder},
+      {"gif_cadre_65535.gif", gif_sans_donnees(10, 10, 65535, 65535), A::placeholder},
+      {"gif_sans_donnees_10000.gif", gif_sans_donnees(10000, 10000, 10000, 10000), A::placeholder},
+      {"gif_1000_images.gif", gif_images(1, 1, 1000), A::premiere_image_rouge},
+      {"gif_100000_images.gif", gif_images(1, 1, 100000), A::premiere_image_rouge},
+      {"gif_commentaire_25_ko.gif", gif_commentaire(100), A::premiere_image_rouge},
+      {"gif_commentaire_1_mo.gif", gif_commentaire(4096), A::premiere_image_rouge},
+  };
+}
+
+}  // namespace pimola::fiabilite
