@@ -127,7 +127,10 @@ TEST_F(Banque, EachSoundIsChosenAboutAsOften) {
   fichiers(tmp / "b", {"a.ogg", "b.ogg", "c.wav"});
   Hasard hasard(2024);
   std::map<std::string, int> compte;
-  for (const auto& son : joue(tmp / "b", hasard, 300)) ++compte[fs::path(son).filename().string()];
+  // In rounds below the cap on scripts running at once, so that no sound is
+  // skipped and every draw is counted.
+  for (int tour = 0; tour < 60; ++tour)
+    for (const auto& son : joue(tmp / "b", hasard, 5)) ++compte[fs::path(son).filename().string()];
   ASSERT_EQ(compte.size(), 3u);
   for (const auto& [nom, n] : compte) {
     EXPECT_GE(n, 70) << nom;
