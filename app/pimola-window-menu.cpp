@@ -238,6 +238,6 @@ void _PimolaWindow::_choisir_langue(std::string_view code) {
   gtk_window_set_title(GTK_WINDOW(this), t("title").c_str());
   gtk_button_set_label(_bouton_rejouer, t("rejouer").c_str());
   _remplit_popover();
-  gtk_label_set_text(_label_entete, t(texte_entete(etat->exercice_n, etat->score)).c_str());
-  _montre_consigne(etat->consigne_affichee);
+  _maj_entete();
+  _montre_consigne();
 }
