@@ -34,7 +34,13 @@ protected:
   std::vector<std::string> joue(const fs::path& dossier, Hasard& hasard, int n) {
     std::error_code ignore;
     fs::remove(journal, ignore);
-    for (int i = 0; i < n; ++i) joue_son_aleatoire(dossier, hasard, script);
+    // No more than the cap run at once, or a sound would be skipped.
+    for (int i = 0; i < n; ++i) {
+      joue_son_aleatoire(dossier, hasard, script);
+      if ((i + 1) % static_cast<int>(SCRIPTS_SON_MAX) == 0) {
+        EXPECT_TRUE(attend_fin_des_enfants());
+      }
+    }
     EXPECT_TRUE(attend_fin_des_enfants()) << "a sound script is still there";
     return lignes(journal);
   }

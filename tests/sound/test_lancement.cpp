@@ -2,6 +2,7 @@
 // child inherits, never waited for, reaped once finished; and the scripts that
 // cannot be started, which play nothing and say nothing.
 #include <fcntl.h>
+#include <glib.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -217,6 +218,7 @@ TEST(LancementDuScript, HungScriptsAreCappedAndHoldNoDescriptor) {
                "cd \"$(dirname \"$0\")\"; echo \"$1\" >> debut\n"
                "n=0; while [ ! -e go ] && [ $n -lt 1200 ]; do sleep 0.05; n=$((n + 1)); done\n");
   Hasard hasard(5);
+  g_main_context_default();  // the main loop's own wake-up descriptor, made once
   const std::size_t avant = descripteurs_ouverts();
   for (std::size_t i = 0; i < 3 * SCRIPTS_SON_MAX; ++i) joue_son_aleatoire(tmp / "b", hasard, script);
   ASSERT_TRUE(attend_lignes(tmp / "debut", SCRIPTS_SON_MAX));
