@@ -161,6 +161,7 @@ void _PimolaWindow::_remplit_popover() {
   remplit_niveau(this, boite);
   separe(boite);
   remplit_position(this, boite);
+  _remplit_voix(boite);
   separe(boite);
   remplit_langue(this, boite);
   // A change of language refills the menu from within the drop-down's own

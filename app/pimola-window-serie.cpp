@@ -150,9 +150,11 @@ void _PimolaWindow::_maj_entete() {
 }
 
 
-// The feedback colour classes are left to the callers.
+// The feedback colour classes are left to the callers. An instruction on
+// show is said aloud too.
 void _PimolaWindow::_montre_consigne() {
   gtk_label_set_text(_label_consigne, t(etat->serie.texte_consigne()).c_str());
+  _dit_consigne();
 }
 
 

@@ -248,4 +248,5 @@ void _PimolaWindow::_construit_ui() {
   construit_page_mains(this);
   construit_page_objets(this);
   construit_bas(this, GTK_BOX(racine));
+  _ecoute_clic_consigne();
 }
