@@ -19,7 +19,9 @@ namespace {
 // never recurses deeply and never meets a member search per member.
 constexpr std::size_t PROFONDEUR_DOCILE = 64;
 constexpr std::size_t MEMBRES_DOCILES = 32;
-constexpr std::size_t OCTETS_DOCILES = 64 * 1024;
+// Counted in values, not bytes, so that the same value read from the file as
+// laid out by the writer is taken the same way.
+constexpr std::size_t VALEURS_DOCILES = 4096;
 
 bool est_blanc(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 bool est_chiffre(char c) { return c >= '0' && c <= '9'; }
@@ -275,7 +277,7 @@ private:
     if (!valeur()) return false;
     m.fin = i_;
     m.docile = docile_ && profondeur_max_ <= PROFONDEUR_DOCILE && membres_max_ <= MEMBRES_DOCILES &&
-               m.fin - m.debut <= OCTETS_DOCILES;
+               valeurs_ <= VALEURS_DOCILES;
     membres.push_back(std::move(m));
     return true;
   }
@@ -285,7 +287,7 @@ private:
   // One value and everything inside it, with the open containers on pile_.
   bool valeur() {
     pile_.clear();
-    profondeur_max_ = membres_max_ = 0;
+    profondeur_max_ = membres_max_ = valeurs_ = 0;
     docile_ = true;
     echec_ = false;
     for (;;) {
@@ -299,6 +301,7 @@ private:
 
   // Reads a scalar, or opens a container (closing it at once when empty).
   Pas debut_de_valeur() {
+    ++valeurs_;
     blancs();
     if (i_ >= t_.size()) return Pas::erreur;
     const char c = t_[i_];
@@ -362,6 +365,7 @@ private:
   std::size_t membres_[PROFONDEUR_DOCILE] = {};
   std::size_t profondeur_max_ = 0;
   std::size_t membres_max_ = 0;
+  std::size_t valeurs_ = 0;
   bool docile_ = true;
   bool echec_ = false;
 };

@@ -33,7 +33,15 @@ std::string imbrique(int profondeur, int valeurs) {
   return texte + std::string(profondeur, ']') + "}";
 }
 
+std::string liste_de_grands(std::size_t n) {
+  std::string texte = "{\"niveau\": 3, \"liste\": [100000000000";
+  for (std::size_t i = 1; i < n; ++i) texte += ",100000000000";
+  return texte + "]}";
+}
+
 const CasRelecture CAS_RELECTURE[] = {
+    // 52 kB by hand, 72 kB laid out: read back, it must be taken the same way.
+    {"liste_qui_grandit_mise_en_page", liste_de_grands(4000)},
     // Fits the reader's limit as written by hand; written back indented, one
     // value a line, it is more than three times larger.
     {"longue_liste_compacte", liste_de_uns(TAILLE_MAX_FICHIER / 2 - 100)},

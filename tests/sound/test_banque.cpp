@@ -34,7 +34,13 @@ protected:
   std::vector<std::string> joue(const fs::path& dossier, Hasard& hasard, int n) {
     std::error_code ignore;
     fs::remove(journal, ignore);
-    for (int i = 0; i < n; ++i) joue_son_aleatoire(dossier, hasard, script);
+    // No more than the cap run at once, or a sound would be skipped.
+    for (int i = 0; i < n; ++i) {
+      joue_son_aleatoire(dossier, hasard, script);
+      if ((i + 1) % static_cast<int>(SCRIPTS_SON_MAX) == 0) {
+        EXPECT_TRUE(attend_fin_des_enfants());
+      }
+    }
     EXPECT_TRUE(attend_fin_des_enfants()) << "a sound script is still there";
     return lignes(journal);
   }
@@ -127,10 +133,7 @@ TEST_F(Banque, EachSoundIsChosenAboutAsOften) {
   fichiers(tmp / "b", {"a.ogg", "b.ogg", "c.wav"});
   Hasard hasard(2024);
   std::map<std::string, int> compte;
-  // In rounds below the cap on scripts running at once, so that no sound is
-  // skipped and every draw is counted.
-  for (int tour = 0; tour < 60; ++tour)
-    for (const auto& son : joue(tmp / "b", hasard, 5)) ++compte[fs::path(son).filename().string()];
+  for (const auto& son : joue(tmp / "b", hasard, 300)) ++compte[fs::path(son).filename().string()];
   ASSERT_EQ(compte.size(), 3u);
   for (const auto& [nom, n] : compte) {
     EXPECT_GE(n, 70) << nom;

@@ -2,6 +2,7 @@
 // child inherits, never waited for, reaped once finished; and the scripts that
 // cannot be started, which play nothing and say nothing.
 #include <fcntl.h>
+#include <glib.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -192,4 +193,44 @@ TEST(LancementDuScript, AScriptThatCannotStartPlaysNothingQuietly) {
     EXPECT_FALSE(fs::exists(tmp / "journal"));
     EXPECT_EQ(lit_fichier(tmp / "stderr"), "");
   }
+}
+
+
+namespace {
+
+std::size_t descripteurs_ouverts() {
+  std::size_t n = 0;
+  for (const auto& entree : fs::directory_iterator("/proc/self/fd")) n += entree.path().empty() ? 0 : 1;
+  return n;
+}
+
+}  // namespace
+
+
+// Hung scripts hold no descriptor of the game's, and no more than the cap
+// run at once: a sound asked for beyond it is skipped. Once they end, they
+// are reaped and sounds start again.
+TEST(LancementDuScript, HungScriptsAreCappedAndHoldNoDescriptor) {
+  DossierTemporaire tmp;
+  ecrit_fichier(tmp / "b" / "a.wav", "RIFF");
+  const fs::path script = tmp / "script";
+  ecrit_script(script,
+               "cd \"$(dirname \"$0\")\"; echo \"$1\" >> debut\n"
+               "n=0; while [ ! -e go ] && [ $n -lt 1200 ]; do sleep 0.05; n=$((n + 1)); done\n");
+  Hasard hasard(5);
+  g_main_context_default();  // the main loop's own wake-up descriptor, made once
+  const std::size_t avant = descripteurs_ouverts();
+  for (std::size_t i = 0; i < 3 * SCRIPTS_SON_MAX; ++i) joue_son_aleatoire(tmp / "b", hasard, script);
+  ASSERT_TRUE(attend_lignes(tmp / "debut", SCRIPTS_SON_MAX));
+  EXPECT_EQ(enfants().size(), SCRIPTS_SON_MAX);
+  EXPECT_EQ(descripteurs_ouverts(), avant) << "a descriptor kept per running script";
+
+  ecrit_fichier(tmp / "go", "");
+  EXPECT_TRUE(attend_fin_des_enfants());
+  EXPECT_EQ(lignes(tmp / "debut").size(), SCRIPTS_SON_MAX);
+  fs::remove(tmp / "go");
+  joue_son_aleatoire(tmp / "b", hasard, script);
+  EXPECT_TRUE(attend_lignes(tmp / "debut", SCRIPTS_SON_MAX + 1)) << "a free place starts a sound again";
+  ecrit_fichier(tmp / "go", "");
+  EXPECT_TRUE(attend_fin_des_enfants());
 }
