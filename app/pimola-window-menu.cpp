@@ -67,6 +67,9 @@ void on_niveau(GtkDropDown* liste, GParamSpec*, PimolaWindow* self) noexcept {
 void on_position(GtkSwitch* interrupteur, GParamSpec*, PimolaWindow* self) noexcept {
   protege("on_position", [&] { self->_on_position_change(interrupteur); });
 }
+void on_voix(GtkSwitch* interrupteur, GParamSpec*, PimolaWindow* self) noexcept {
+  protege("on_voix", [&] { self->_on_voix_change(interrupteur); });
+}
 void on_langue(GtkDropDown* liste, GParamSpec*, PimolaWindow* self) noexcept {
   protege("on_langue", [&] {
     const guint i = gtk_drop_down_get_selected(liste);
@@ -165,6 +168,18 @@ void remplit_position(PimolaWindow* self, GtkWidget* boite) {
 }
 
 
+// The voice switch sits right after the random-position row.
+void remplit_voix(PimolaWindow* self, GtkWidget* boite) {
+  GtkWidget* interrupteur = gtk_switch_new();
+  gtk_widget_set_valign(interrupteur, GTK_ALIGN_CENTER);
+  gtk_switch_set_active(GTK_SWITCH(interrupteur), voix_active(self->etat->config));
+  relie(interrupteur, "notify::active", G_CALLBACK(on_voix), self);
+  GtkWidget* rang = rangee(self->t("menu_voix"), interrupteur);
+  lie_etiquette(interrupteur, gtk_widget_get_first_child(rang));
+  ajoute(boite, rang);
+}
+
+
 void remplit_langue(PimolaWindow* self, GtkWidget* boite) {
   GtkWidget* label = etiquette(self->t("menu_langue"));
   ajoute(boite, label);
@@ -192,7 +207,7 @@ void _PimolaWindow::_remplit_popover() {
   remplit_niveau(this, boite);
   separe(boite);
   remplit_position(this, boite);
-  _remplit_voix(boite);
+  remplit_voix(this, boite);
   separe(boite);
   remplit_langue(this, boite);
   separe(boite);

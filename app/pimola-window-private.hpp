@@ -128,7 +128,6 @@ struct _PimolaWindow {
   // Spoken instructions (pimola-window-voix.cpp).
   void _dit_consigne();
   void _ecoute_clic_consigne();
-  void _remplit_voix(GtkWidget* boite);
   void _on_voix_change(GtkSwitch* interrupteur);
 
   // Keyboard, screen reader, focus, a window that never jumps.
