@@ -199,7 +199,7 @@ bool _PimolaWindow::_focus_premier_controle_popover() {
 
 void _PimolaWindow::_on_dossier_choisi(const std::optional<std::filesystem::path>& dossier) {
   if (!dossier) return;
-  etat->config["images_dir"] = dossier->string();
+  change_dossier_images(etat->config, *dossier);
   sauvegarde_config(etat->config, etat->options.chemins);
   etat->images = scan_images(*dossier);
   _nouvelle_serie();
@@ -208,7 +208,7 @@ void _PimolaWindow::_on_dossier_choisi(const std::optional<std::filesystem::path
 
 void _PimolaWindow::_on_niveau_change(GtkDropDown* liste) {
   const int n = static_cast<int>(gtk_drop_down_get_selected(liste)) + 1;
-  etat->config["niveau"] = n;
+  change_niveau(etat->config, n);
   sauvegarde_config(etat->config, etat->options.chemins);
   gtk_label_set_text(_label_niveau_desc, t(cle_niveau(n)).c_str());
   _nouvelle_serie();
@@ -216,13 +216,13 @@ void _PimolaWindow::_on_niveau_change(GtkDropDown* liste) {
 
 
 void _PimolaWindow::_on_position_change(GtkSwitch* interrupteur) {
-  etat->config["position_aleatoire"] = static_cast<bool>(gtk_switch_get_active(interrupteur));
+  change_position_aleatoire(etat->config, gtk_switch_get_active(interrupteur));
   sauvegarde_config(etat->config, etat->options.chemins);
 }
 
 
 void _PimolaWindow::_on_mode_change(GtkDropDown* liste) {
-  etat->config["mode"] = gtk_drop_down_get_selected(liste) == 0 ? "mains" : "objets";
+  change_mode_objets(etat->config, gtk_drop_down_get_selected(liste) != 0);
   sauvegarde_config(etat->config, etat->options.chemins);
   _nouvelle_serie();
 }
@@ -233,11 +233,11 @@ void _PimolaWindow::_on_mode_change(GtkDropDown* liste) {
 // showed, whether instruction, feedback word, no-pictures message or score.
 void _PimolaWindow::_choisir_langue(std::string_view code) {
   etat->lang = std::string(code);
-  etat->config["language"] = etat->lang;
+  change_langue(etat->config, etat->lang);
   sauvegarde_config(etat->config, etat->options.chemins);
   gtk_window_set_title(GTK_WINDOW(this), t("title").c_str());
   gtk_button_set_label(_bouton_rejouer, t("rejouer").c_str());
   _remplit_popover();
-  gtk_label_set_text(_label_entete, t(texte_entete(etat->exercice_n, etat->score)).c_str());
-  _montre_consigne(etat->consigne_affichee);
+  _maj_entete();
+  _montre_consigne();
 }

@@ -14,6 +14,7 @@
 #include "app/pimola-window.hpp"
 #include "app/plan_mains.hpp"
 #include "app/serie.hpp"
+#include "app/serie_regles.hpp"
 #include "common/chemins.hpp"
 #include "common/glib_ptr.hpp"
 #include "common/hasard.hpp"
@@ -39,29 +40,21 @@ struct OptionsFenetre {
 
 // Everything the window owns besides its widgets.
 struct EtatFenetre {
+  EtatFenetre();
+
   OptionsFenetre options;
   Hasard hasard;
 
   Config config;
   std::string lang;
   Bibliotheque images;
-  CoteSlot cote_slot;
   RefPtr<GdkTexture> placeholder;
   // The placeholder at the objects' size: at 368 an objects picture would ask
   // for 368 and widen the objects area, and with it the window.
   RefPtr<GdkTexture> placeholder_objets;
-  std::optional<std::string> cible;
-  std::optional<std::string> _cible_precedente;
-  int _cible_repetitions = 0;
-  int exercice_n = 0;
-  int score = 0;
-
-  AffichageConsigne consigne_affichee = AffichageConsigne::instruction;
+  // The rules of the series on show; they draw on `hasard`.
+  Serie serie;
   guint source_enchainement = 0;  // the advance an answer has scheduled, 0: none
-  std::vector<std::string_view> noms_formes;
-  std::vector<std::string_view> noms_images;
-  std::optional<PlanMains> plan_mains;  // the hands exercise on show
-  std::optional<PlanObjets> plan_objets;  // the objects exercise on show
 };
 
 }  // namespace pimola
@@ -101,19 +94,20 @@ struct _PimolaWindow {
   GtkWidget* _construit_logo_kavrel();
   void _ouvre_site_kavrel();
 
-  // Series.
+  // Series: the rules decide, these show what they say.
   void _nouvelle_serie();
-  std::string _tire_cible();
   bool _exercice_suivant();
-  bool _exercice_suivant_mains();
-  void _exercice_suivant_objets();
   void _clique(std::string_view slot);
-  void _fin_serie();
+  void _montre_exercice();
+  void _montre_mains();
+  void _montre_aucune_image();
+  void _montre_objets();
+  void _montre_fin();
   void _maj_entete();
-  void _montre_consigne(pimola::AffichageConsigne affichage);
+  void _montre_consigne();
   void _enleve_retours();
   void _annule_enchainement();
-  void _joue_son(const std::filesystem::path& dossier);
+  void _joue_son(pimola::Son son);
 
   // Settings menu.
   void _remplit_popover();

@@ -36,9 +36,23 @@ static void pimola_window_class_init(PimolaWindowClass* klass) {
 static void pimola_window_init(PimolaWindow* self) {
   // GObject zero-fills the instance; the C++ state is made here.
   self->etat = new EtatFenetre();
-  for (const auto& [nom, dessin] : FORME_DRAWERS) self->etat->noms_formes.push_back(nom);
-  for (const auto& [nom, dessin] : IMAGE_DRAWERS) self->etat->noms_images.push_back(nom);
 }
+
+
+namespace {
+
+std::vector<std::string_view> noms_de(
+    const std::vector<std::pair<std::string_view, DrawingOp>>& registre) {
+  std::vector<std::string_view> noms;
+  for (const auto& [nom, dessin] : registre) noms.push_back(nom);
+  return noms;
+}
+
+}  // namespace
+
+
+// The objects are drawn by name from the two registries, in their order.
+pimola::EtatFenetre::EtatFenetre() : serie(hasard, noms_de(FORME_DRAWERS), noms_de(IMAGE_DRAWERS)) {}
 
 
 std::string _PimolaWindow::t(std::string_view cle) const { return texte(etat->lang, cle); }
@@ -82,12 +96,9 @@ PimolaWindow* pimola_window_new_avec(PimolaApp* app, OptionsFenetre options) {
   e.lang = langue_interface(e.config, c);
   installe_images_defaut(c);
   e.images = scan_images(dossier_images(e.config, c));
-  e.cote_slot = CoteSlot{};
   e.placeholder = charge_texture(std::nullopt);
   e.placeholder_objets =
       texture_depuis_image(ImageRGBA(BTN_SIZE_OBJETS, BTN_SIZE_OBJETS, COULEUR_PLACEHOLDER));
-  e._cible_precedente.reset();
-  e._cible_repetitions = 0;
   self->_construit_ui();
   self->_nouvelle_serie();
   return self;

@@ -39,7 +39,7 @@ double cpu() {
   return t.tv_sec + t.tv_nsec / 1e9;
 }
 
-struct Serie {
+struct SerieMesuree {
   bool objets = false;
   bool clics = false;
   int n = 0;
@@ -48,12 +48,12 @@ struct Serie {
 };
 
 void compte_image(GdkFrameClock*, gpointer donnees) noexcept {
-  ++static_cast<Serie*>(donnees)->images_peintes;
+  ++static_cast<SerieMesuree*>(donnees)->images_peintes;
 }
 
 // Runs the main loop until one more frame is painted; wall seconds. A redraw
 // is asked for, so that a frame comes even when nothing changed.
-double attend_image(Serie& s) {
+double attend_image(SerieMesuree& s) {
   const gint64 debut = g_get_monotonic_time();
   gtk_widget_queue_draw(GTK_WIDGET(s.fenetre));
   const int avant = s.images_peintes;
@@ -63,18 +63,19 @@ double attend_image(Serie& s) {
 
 // The two textures of the exercise on show, made again on their own.
 void refait_textures(PimolaWindow* f, bool objets) {
-  const EtatFenetre& e = *f->etat;
+  const pimola::Serie& serie = f->etat->serie;
   if (objets) {
-    auto a = genere_texture_objet(e.plan_objets->left.categorie, e.plan_objets->left.nom, 200);
-    auto b = genere_texture_objet(e.plan_objets->right.categorie, e.plan_objets->right.nom, 200);
+    const PlanObjets& plan = *serie.plan_objets();
+    auto a = genere_texture_objet(plan.left.categorie, plan.left.nom, 200);
+    auto b = genere_texture_objet(plan.right.categorie, plan.right.nom, 200);
     return;
   }
-  auto a = charge_texture(e.plan_mains->left.image, e.plan_mains->left.angle);
-  auto b = charge_texture(e.plan_mains->right.image, e.plan_mains->right.angle);
+  auto a = charge_texture(serie.plan_mains()->left.image, serie.plan_mains()->left.angle);
+  auto b = charge_texture(serie.plan_mains()->right.image, serie.plan_mains()->right.angle);
 }
 
 // CPU seconds of one more frame of the whole window, content unchanged.
-double image_cpu(Serie& s) {
+double image_cpu(SerieMesuree& s) {
   const double debut = cpu();
   attend_image(s);
   return cpu() - debut;
@@ -84,7 +85,7 @@ double image_cpu(Serie& s) {
 // sleeps through the pause) until the next exercise's picture is set and a
 // frame has shown it. After the tenth answer the end screen comes instead:
 // that answer is not counted and the series is started again.
-void mesure_clics(Serie& s) {
+void mesure_clics(SerieMesuree& s) {
   PimolaWindow* f = s.fenetre;
   for (int fait = 0; fait < s.n;) {
     GdkPaintable* avant = gtk_picture_get_paintable(f->_picture_left);
@@ -105,7 +106,7 @@ void mesure_clics(Serie& s) {
   }
 }
 
-void mesure(Serie& s) {
+void mesure(SerieMesuree& s) {
   PimolaWindow* f = s.fenetre;
   g_signal_connect(gtk_widget_get_frame_clock(GTK_WIDGET(f)), "after-paint",
                    G_CALLBACK(compte_image), &s);
@@ -113,10 +114,8 @@ void mesure(Serie& s) {
   if (s.clics) return mesure_clics(s);
   for (int i = 0; i < s.n; ++i) {
     const double t0 = cpu();
-    if (s.objets)
-      f->_exercice_suivant_objets();
-    else
-      f->_exercice_suivant_mains();
+    // A new series sets up one exercise of the mode, as often as asked.
+    f->_nouvelle_serie();
     const double t1 = cpu();
     const double image = attend_image(s);
     const double t2 = cpu();
@@ -127,7 +126,7 @@ void mesure(Serie& s) {
 }
 
 void active_serie(GApplication* app, gpointer donnees) noexcept {
-  auto& s = *static_cast<Serie*>(donnees);
+  auto& s = *static_cast<SerieMesuree*>(donnees);
   OptionsFenetre options;
   options.graine = 1;
   options.son_script = "/bin/true";
@@ -142,7 +141,7 @@ void active_serie(GApplication* app, gpointer donnees) noexcept {
 }
 
 int serie(bool objets, bool clics, int n) {
-  Serie s{objets, clics, n};
+  SerieMesuree s{objets, clics, n};
   auto app = take_ref(pimola_app_new("org.kavrel.PimolaBenchSerie", G_APPLICATION_NON_UNIQUE));
   g_signal_connect(app.get(), "activate", G_CALLBACK(active_serie), &s);
   return g_application_run(G_APPLICATION(app.get()), 0, nullptr);

@@ -1,70 +1,87 @@
 #include "settings/config.hpp"
 #include "settings/lecture_fichier.hpp"
+#include "settings/texte_json.hpp"
 
 #include <string_view>
 #include <system_error>
+#include <cstdint>
+#include <functional>
+#include <vector>
 
 namespace pimola {
 
 namespace {
 
-// Deep enough for any hand-written value, shallow enough that copying,
-// writing or freeing a value never comes near the end of the stack.
-constexpr std::size_t PROFONDEUR_MAX = 256;
-
 constexpr std::string_view BOM_UTF8 = "\xEF\xBB\xBF";
 
 
-// Walks the text without building anything and stops at the first level too
-// deep or the first syntax error, so a hostile file costs no memory.
-struct VerificationProfondeur {
-  using number_integer_t = Config::number_integer_t;
-  using number_unsigned_t = Config::number_unsigned_t;
-  using number_float_t = Config::number_float_t;
-  using string_t = Config::string_t;
-  using binary_t = Config::binary_t;
-
-  std::size_t profondeur = 0;
-
-  bool null() { return true; }
-  bool boolean(bool) { return true; }
-  bool number_integer(number_integer_t) { return true; }
-  bool number_unsigned(number_unsigned_t) { return true; }
-  bool number_float(number_float_t, const string_t&) { return true; }
-  bool string(string_t&) { return true; }
-  bool binary(binary_t&) { return true; }
-  bool key(string_t&) { return true; }
-  bool start_object(std::size_t) { return ++profondeur <= PROFONDEUR_MAX; }
-  bool start_array(std::size_t) { return ++profondeur <= PROFONDEUR_MAX; }
-  bool end_object() {
-    --profondeur;
-    return true;
+// The defaults, then "voix" when the file has it, then the file's other
+// members in file order; a repeated key keeps its first place and its last
+// value. An index makes each member one look-up, so a file of a million
+// members reads in one pass: open addressing in one flat table, where a new
+// key (the usual case) costs a single probe of memory.
+class Fusion {
+public:
+  Fusion(Config& config, std::size_t membres) : objet_(config.get_ref<Config::object_t&>()) {
+    objet_.reserve(objet_.size() + membres + 1);
+    std::size_t taille = 16;
+    while (taille < 2 * (objet_.size() + membres + 1)) taille *= 2;
+    cases_.assign(taille, 0);
+    for (std::size_t k = 0; k < objet_.size(); ++k) *case_de(entree(k).first) = marque(entree(k).first, k);
   }
-  bool end_array() {
-    --profondeur;
-    return true;
+
+  void ajoute(std::string&& cle, Config&& valeur) {
+    std::uint64_t* place = case_de(cle);
+    if (*place != 0) {
+      entree(static_cast<std::size_t>(*place & 0xFFFFFFFF) - 1).second = std::move(valeur);
+      return;
+    }
+    *place = marque(cle, objet_.size());
+    objet_.emplace_back(std::move(cle), std::move(valeur));
   }
-  bool parse_error(std::size_t, const std::string&, const Config::exception&) { return false; }
+
+private:
+  static std::uint64_t empreinte(std::string_view cle) { return std::hash<std::string_view>{}(cle); }
+  // The key's hash in the high half, its place plus one in the low half.
+  static std::uint64_t marque(std::string_view cle, std::size_t k) { return (empreinte(cle) << 32) | (k + 1); }
+
+  // The case holding this key, or the empty case where it belongs.
+  std::uint64_t* case_de(std::string_view cle) {
+    const std::uint64_t h = empreinte(cle);
+    const std::size_t masque = cases_.size() - 1;
+    for (std::size_t i = h & masque;; i = (i + 1) & masque) {
+      const std::uint64_t c = cases_[i];
+      if (c == 0) return &cases_[i];
+      if ((c >> 32) == (h & 0xFFFFFFFF) && entree(static_cast<std::size_t>(c & 0xFFFFFFFF) - 1).first == cle)
+        return &cases_[i];
+    }
+  }
+
+  Config::object_t::value_type& entree(std::size_t k) { return *(objet_.begin() + static_cast<std::ptrdiff_t>(k)); }
+
+  Config::object_t& objet_;
+  std::vector<std::uint64_t> cases_;
 };
 
 
-// The file's top-level object, or nullopt when the text is not one.
-// The parser would skip a byte-order mark by itself, but such a file is refused.
-std::optional<Config> objet_du_texte(std::string_view texte) {
-  if (texte.starts_with(BOM_UTF8)) return std::nullopt;
-  VerificationProfondeur verification;
-  if (!Config::sax_parse(texte, &verification)) return std::nullopt;
-  Config objet = Config::parse(texte, nullptr, /*allow_exceptions=*/false);
-  if (!objet.is_object()) return std::nullopt;
-  return objet;
+void fusionne(Config& config, std::string_view texte, std::vector<json::MembreLu>&& membres) {
+  Fusion fusion(config, membres.size());
+  for (const json::MembreLu& m : membres) {
+    if (m.cle == CLE_VOIX) fusion.ajoute(std::string(CLE_VOIX), Config(nullptr));
+  }
+  for (json::MembreLu& m : membres) fusion.ajoute(std::move(m.cle), json::valeur_du_membre(texte, m));
 }
 
 
-// The five keys keep their places; any other member is appended in file order.
-void fusionne(Config& config, Config&& objet) {
-  for (auto it = objet.begin(); it != objet.end(); ++it) {
-    config[it.key()] = std::move(it.value());
-  }
+// The file's members merged into the defaults, or false when the text is not
+// one JSON object. The parser would skip a byte-order mark, so such a file is
+// refused by hand.
+bool lit_objet(Config& config, std::string_view texte) {
+  if (texte.starts_with(BOM_UTF8)) return false;
+  std::optional<std::vector<json::MembreLu>> membres = json::membres_de_l_objet(texte);
+  if (!membres) return false;
+  fusionne(config, texte, std::move(*membres));
+  return true;
 }
 
 
@@ -99,7 +116,7 @@ Config charge_config(const CheminsUtilisateur& c) {
   Config config = config_defaut(c);
   try {
     if (std::optional<std::string> texte = lit_fichier_utf8(c.config_file)) {
-      if (std::optional<Config> objet = objet_du_texte(*texte)) fusionne(config, std::move(*objet));
+      if (!lit_objet(config, *texte)) config = config_defaut(c);
     }
   } catch (const std::exception&) {
     // Out of memory half-way through: start again from the defaults.

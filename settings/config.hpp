@@ -1,6 +1,8 @@
 // The settings record: five keys first ("images_dir", "language",
-// "position_aleatoire", "niveau", "mode"), then whatever else the settings
-// file held, kept in its order and written back unchanged.
+// "position_aleatoire", "niveau", "mode"), then "voix" once it has been set,
+// then whatever else the settings file held, kept in its order and written
+// back unchanged, every number as it was read. The window changes it only
+// through the setters below.
 #pragma once
 
 #include "common/chemins.hpp"
@@ -10,6 +12,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace pimola {
 
@@ -24,8 +27,10 @@ Config config_defaut(const CheminsUtilisateur& c = chemins());
 Config charge_config(const CheminsUtilisateur& c = chemins());
 
 // Replaces the settings file with the whole record through a temporary file,
-// so that a failed write leaves the previous file whole. Never throws and
-// reports nothing.
+// so that a failed write leaves the previous file whole. A link is written
+// through to its target, whose permission bits stay. A file too large to be
+// read is first kept as "pimola.conf.bak" (no save while that name is taken).
+// Never throws and reports nothing.
 void sauvegarde_config(const Config& config, const CheminsUtilisateur& c = chemins());
 
 // The exact text of the settings file for this record.
@@ -46,5 +51,18 @@ bool position_aleatoire(const Config& config);
 std::filesystem::path dossier_images(const Config& config, const CheminsUtilisateur& c = chemins());
 int niveau(const Config& config);        // 1..4 (1 for anything else)
 bool mode_objets(const Config& config);  // true only for exactly "objets"
+// Spoken instructions: on unless the record holds "voix" false.
+bool voix_active(const Config& config);
+
+// The setters: the only way the window changes the record.
+// A folder whose path is not valid UTF-8 is used for this run but not
+// written: the file keeps the folder it had, which still names a folder.
+void change_dossier_images(Config& config, const std::filesystem::path& dossier);
+void change_langue(Config& config, std::string_view code);
+void change_position_aleatoire(Config& config, bool aleatoire);
+void change_niveau(Config& config, int niveau);  // 1..4
+void change_mode_objets(Config& config, bool objets);
+// Sets "voix", placed right after the five keys.
+void change_voix(Config& config, bool active);
 
 }  // namespace pimola

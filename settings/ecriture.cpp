@@ -1,43 +1,50 @@
+// Writing the settings file: the exact text of a record, and a save that
+// never loses what the previous file held.
 #include "common/glib_ptr.hpp"
 #include "settings/config.hpp"
 #include "settings/lecture_fichier.hpp"
+#include "settings/texte_json.hpp"
 
 #include <glib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <system_error>
 
 namespace pimola {
 
+namespace {
+
+namespace fs = std::filesystem;
+
+// The record as one line of JSON, each member as the file must show it.
+std::string compact_du_record(const Config& config) {
+  const auto dossier_du_fichier = config.find(CLE_DOSSIER_DU_FICHIER);
+  std::string compact = "{";
+  for (auto it = config.begin(); it != config.end(); ++it) {
+    if (it.key() == CLE_DOSSIER_DU_FICHIER) continue;
+    if (compact.size() > 1) compact.push_back(',');
+    json::ajoute_chaine(compact, it.key());
+    compact.push_back(':');
+    const bool remplace = it.key() == "images_dir" && dossier_du_fichier != config.end();
+    json::ajoute_compact(compact, remplace ? *dossier_du_fichier : it.value());
+  }
+  return compact + "}";
+}
+
+}  // namespace
+
+
 std::string ecrit_config(const Config& config) {
   // Two-space indentation, "{}" and "[]" for empty containers, the short
   // escapes and lower-case \u00xx, non-ASCII as itself, no final line break.
-  // A path that is not valid UTF-8 (possible from the folder dialog) gets
-  // U+FFFD in place of its bad bytes, so that the file stays readable.
-  return config.dump(2, ' ', /*ensure_ascii=*/false, Config::error_handler_t::replace);
-}
-
-
-void sauvegarde_config(const Config& config, const CheminsUtilisateur& c) {
-  try {
-    std::error_code erreur;
-    std::filesystem::create_directories(c.config_dir, erreur);
-    if (erreur) return;
-    const std::string texte = ecrit_config(config);
-    // A text the next start would refuse to read is not written: the file on
-    // disk stays the last one that reads back, instead of every setting.
-    if (texte.size() > TAILLE_MAX_FICHIER) return;
-    // A temporary file in the same folder, flushed to disk, then renamed over
-    // the old one: a crash or a full disk never leaves a half-written file,
-    // and the temporary file is removed when anything fails.
-    GError* brut = nullptr;
-    g_file_set_contents_full(c.config_file.c_str(), texte.data(), static_cast<gssize>(texte.size()),
-                             static_cast<GFileSetContentsFlags>(G_FILE_SET_CONTENTS_CONSISTENT |
-                                                                G_FILE_SET_CONTENTS_DURABLE),
-                             0666, &brut);
-    const GErrorPtr ignoree(brut);
-  } catch (...) {
-    // A failed write changes nothing on disk and nothing in memory.
-  }
+  if (!config.is_object()) return config.dump(2, ' ', false, Config::error_handler_t::replace);
+  std::string compact = compact_du_record(config);
+  // Laid out, a deeply nested member could outgrow what the next start
+  // reads; the record is then written on one line (a save refuses a text
+  // that would still not fit).
+  if (std::optional<std::string> indente = json::indente(compact, TAILLE_MAX_FICHIER)) return *indente;
+  return compact;
 }
 
 }  // namespace pimola

@@ -5,17 +5,40 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <utility>
 
 namespace pimola {
 
 namespace {
 
-struct Descripteur {
-  int fd;
-  ~Descripteur() {
-    if (fd >= 0) close(fd);
+// The one owner of an open descriptor: it moves, never copies, so the
+// descriptor is closed exactly once.
+class Descripteur {
+public:
+  explicit Descripteur(int fd) : fd_(fd) {}
+  Descripteur(Descripteur&& autre) noexcept : fd_(std::exchange(autre.fd_, -1)) {}
+  Descripteur& operator=(Descripteur&& autre) noexcept {
+    if (this != &autre) {
+      ferme();
+      fd_ = std::exchange(autre.fd_, -1);
+    }
+    return *this;
   }
+  Descripteur(const Descripteur&) = delete;
+  Descripteur& operator=(const Descripteur&) = delete;
+  ~Descripteur() { ferme(); }
+
+  int get() const { return fd_; }
+
+private:
+  void ferme() {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+  }
+
+  int fd_;
 };
 
 
@@ -25,11 +48,13 @@ bool est_petit_fichier(const struct stat& etat) {
 }
 
 
-// Reads one byte past the limit so that a file grown since fstat is refused too.
-std::optional<std::string> lit_tout(int fd) {
-  std::string contenu(TAILLE_MAX_FICHIER + 1, '\0');
+// Reads one byte past the limit so that a file grown since fstat is refused
+// too; the buffer starts at the size fstat gave and grows only if the file did.
+std::optional<std::string> lit_tout(int fd, std::size_t taille_connue) {
+  std::string contenu(std::min(taille_connue, TAILLE_MAX_FICHIER) + 1, '\0');
   std::size_t lu = 0;
-  while (lu < contenu.size()) {
+  while (lu < TAILLE_MAX_FICHIER + 1) {
+    if (lu == contenu.size()) contenu.resize(std::min(2 * contenu.size(), TAILLE_MAX_FICHIER + 1));
     const ssize_t n = read(fd, contenu.data() + lu, contenu.size() - lu);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return std::nullopt;
@@ -50,9 +75,9 @@ std::optional<std::string> lit_fichier_utf8(const std::filesystem::path& chemin)
   // blocking the open.
   struct stat etat {};
   if (stat(chemin.c_str(), &etat) != 0 || !est_petit_fichier(etat)) return std::nullopt;
-  const Descripteur d{open(chemin.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
-  if (d.fd < 0 || fstat(d.fd, &etat) != 0 || !est_petit_fichier(etat)) return std::nullopt;
-  std::optional<std::string> contenu = lit_tout(d.fd);
+  const Descripteur d(open(chemin.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (d.get() < 0 || fstat(d.get(), &etat) != 0 || !est_petit_fichier(etat)) return std::nullopt;
+  std::optional<std::string> contenu = lit_tout(d.get(), static_cast<std::size_t>(etat.st_size));
   if (contenu && !g_utf8_validate_len(contenu->data(), contenu->size(), nullptr)) return std::nullopt;
   return contenu;
 }

@@ -9,10 +9,10 @@
 
 namespace pimola {
 
-// Far above any real settings or language file. An ordered record finds a
-// member by a linear search, so reading tens of thousands of members would
-// take seconds: the limit keeps the start quick whatever the file holds.
-inline constexpr std::size_t TAILLE_MAX_FICHIER = 64 * 1024;
+// Far above any real settings or language file, and read in a few tens of
+// milliseconds; a larger file is never read whole into memory. A settings
+// file refused for this size is kept aside at the next save, never lost.
+inline constexpr std::size_t TAILLE_MAX_FICHIER = 16 * 1024 * 1024;
 
 // The content of a regular file (symbolic links followed) of at most
 // TAILLE_MAX_FICHIER bytes that is valid UTF-8; nullopt otherwise.

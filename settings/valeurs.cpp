@@ -1,5 +1,6 @@
 // How each value of the record is taken, whatever a hand-edited file put there.
 #include "settings/config.hpp"
+#include "settings/texte_json.hpp"
 
 #include <string_view>
 
@@ -15,8 +16,26 @@ const Config* membre(const Config& config, std::string_view cle) {
 }
 
 
+// A value kept as text: a container too large or deep for a tree, or a number
+// a double would change. Empty containers and zero count as not given.
+bool texte_vaut_vrai(std::string_view texte) {
+  if (texte.starts_with('[') || texte.starts_with('{')) return texte.size() > 2;
+  const std::optional<double> nombre = json::nombre_garde(texte);
+  return !nombre || *nombre != 0.0;
+}
+
+
+// The number a value names, whether a tree's number or a number kept as text.
+std::optional<double> nombre_de(const Config& valeur) {
+  if (valeur.is_number()) return valeur.get<double>();
+  const std::optional<std::string_view> texte = json::texte_garde(valeur);
+  return texte ? json::nombre_garde(*texte) : std::nullopt;
+}
+
+
 // A value counts as not given when it is null, false, zero or empty.
 bool vaut_vrai(const Config& valeur) {
+  if (const std::optional<std::string_view> texte = json::texte_garde(valeur)) return texte_vaut_vrai(*texte);
   if (valeur.is_null()) return false;
   if (valeur.is_boolean()) return valeur.get<bool>();
   if (valeur.is_number()) return valeur.get<double>() != 0.0;
@@ -59,10 +78,9 @@ std::filesystem::path dossier_images(const Config& config, const CheminsUtilisat
 
 int niveau(const Config& config) {
   const Config* valeur = membre(config, "niveau");
-  if (!valeur || !valeur->is_number()) return 1;
+  const std::optional<double> nombre = valeur ? nombre_de(*valeur) : std::nullopt;
   // Compared as a real number, so 2.0 is level 2; no integer beyond 2^53
   // rounds to 1..4.
-  const double nombre = valeur->get<double>();
   for (int n = 1; n <= 4; ++n) {
     if (nombre == n) return n;
   }
@@ -73,6 +91,12 @@ int niveau(const Config& config) {
 bool mode_objets(const Config& config) {
   const Config* valeur = membre(config, "mode");
   return valeur && *valeur == "objets";
+}
+
+
+bool voix_active(const Config& config) {
+  const Config* valeur = membre(config, CLE_VOIX);
+  return !valeur || !valeur->is_boolean() || valeur->get<bool>();
 }
 
 }  // namespace pimola

@@ -2,7 +2,10 @@
 
 #include <glib.h>
 #include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <string>
 #include <string_view>
@@ -39,11 +42,56 @@ std::vector<fs::path> sons_de_la_banque(const fs::path& dossier) {
 }
 
 
-// The script's exit status means nothing to the game; the watch only reaps the
-// finished child so that no zombie stays behind.
-void on_script_fini(GPid pid, gint /*statut*/, gpointer /*donnees*/) noexcept {
-  g_spawn_close_pid(pid);
-}
+// The scripts still running. They are watched without a descriptor each (a
+// child watch may hold one per child): while any runs, a short timer asks the
+// system about these pids only, reaping the finished ones, so no zombie stays
+// and no other child of the program is touched. Main loop thread only.
+class ScriptsEnCours {
+public:
+  static ScriptsEnCours& tous() {
+    static ScriptsEnCours scripts;
+    return scripts;
+  }
+
+  // Whether one more may start: past the cap, a new sound is skipped rather
+  // than let hung scripts fill the process table.
+  bool place_libre() {
+    recolte();
+    return pids_.size() < SCRIPTS_SON_MAX;
+  }
+
+  void ajoute(pid_t pid) {
+    pids_.push_back(pid);
+    if (minuteur_ == 0) minuteur_ = g_timeout_add(PERIODE_RECOLTE_MS, on_minuteur, this);
+  }
+
+private:
+  static constexpr guint PERIODE_RECOLTE_MS = 200;
+
+  void recolte() {
+    std::erase_if(pids_, [](pid_t pid) {
+      int statut = 0;
+      const pid_t fini = waitpid(pid, &statut, WNOHANG);
+      return fini == pid || (fini < 0 && errno == ECHILD);
+    });
+  }
+
+  // The script's exit status means nothing to the game.
+  static gboolean on_minuteur(gpointer donnees) noexcept {
+    auto* scripts = static_cast<ScriptsEnCours*>(donnees);
+    try {
+      scripts->recolte();
+    } catch (...) {
+      g_warning("sound scripts: reaping failed");
+    }
+    if (!scripts->pids_.empty()) return G_SOURCE_CONTINUE;
+    scripts->minuteur_ = 0;
+    return G_SOURCE_REMOVE;
+  }
+
+  std::vector<pid_t> pids_;
+  guint minuteur_ = 0;
+};
 
 
 // The game's files, sockets and pipes are none of the script's business: the
@@ -80,9 +128,9 @@ void lance_script(const fs::path& script, const fs::path& son) {
   char* argv[] = {programme.data(), argument.data(), nullptr};
   const ActionsDuFils actions;
   pid_t pid = 0;
-  if (!actions.pret()) return;
+  if (!actions.pret() || !ScriptsEnCours::tous().place_libre()) return;
   if (posix_spawn(&pid, programme.c_str(), actions.get(), nullptr, argv, environ) == 0)
-    g_child_watch_add(pid, on_script_fini, nullptr);
+    ScriptsEnCours::tous().ajoute(pid);
 }
 
 

@@ -3,6 +3,7 @@
 // sound script on the chosen file and goes on at once, never waiting for it.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 
 #include "common/chemins.hpp"
@@ -13,6 +14,10 @@ namespace pimola {
 // The sound script lies outside the game, at a fixed place shared with the
 // maker's other games.
 inline const std::filesystem::path SON_SCRIPT{"/opt/scripts/notification_son.sh"};
+
+// Scripts alive at once: a sound asked for while this many still run is
+// skipped, so hung scripts cannot pile up.
+inline constexpr std::size_t SCRIPTS_SON_MAX = 8;
 
 // The two banks: folders of "*.ogg" and "*.wav" files put there from outside.
 inline const std::filesystem::path& SON_OUI_DIR() { return chemins().son_oui_dir; }  // success bank

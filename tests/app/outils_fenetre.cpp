@@ -69,7 +69,7 @@ GtkButton* bouton(PimolaWindow* fenetre, std::string_view slot) {
 
 std::string slot_de(PimolaWindow* fenetre, bool juste) {
   const EtatFenetre& e = *fenetre->etat;
-  const bool left_est_cible = e.cote_slot.left == e.cible;
+  const bool left_est_cible = e.serie.cote_slot().left == e.serie.cible();
   return (left_est_cible == juste) ? "left" : "right";
 }
 
@@ -140,7 +140,7 @@ void avance_maintenant(PimolaWindow* fenetre) {
 
 
 void joue_serie(PimolaWindow* fenetre, int justes) {
-  for (int i = 0; fenetre->etat->exercice_n <= NB_EXERCICES && i < NB_EXERCICES; ++i) {
+  for (int i = 0; fenetre->etat->serie.exercice_n() <= NB_EXERCICES && i < NB_EXERCICES; ++i) {
     repond_vite(fenetre, i < justes);
     avance_maintenant(fenetre);
   }

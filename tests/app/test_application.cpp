@@ -64,8 +64,8 @@ TEST(Instance, ASecondStartBringsTheRunningWindowToTheFront) {
   EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(fenetre)), "Pimola");
   repond_vite(fenetre, true);
   avance_maintenant(fenetre);
-  const int exercice = fenetre->etat->exercice_n, score = fenetre->etat->score;
-  const auto cible = fenetre->etat->cible;
+  const int exercice = fenetre->etat->serie.exercice_n(), score = fenetre->etat->serie.score();
+  const auto cible = fenetre->etat->serie.cible();
 
   const char* argv[] = {PIMOLA_EXE, "--une-option", "un-fichier.png", nullptr};
   g_autoptr(GSubprocess) second =
@@ -80,9 +80,9 @@ TEST(Instance, ASecondStartBringsTheRunningWindowToTheFront) {
   EXPECT_EQ(g_subprocess_get_exit_status(second), 0);
   EXPECT_EQ(g_list_length(gtk_application_get_windows(GTK_APPLICATION(app.get()))), 1u);
   EXPECT_EQ(gtk_application_get_active_window(GTK_APPLICATION(app.get())), GTK_WINDOW(fenetre));
-  EXPECT_EQ(fenetre->etat->exercice_n, exercice);
-  EXPECT_EQ(fenetre->etat->score, score);
-  EXPECT_EQ(fenetre->etat->cible, cible);
+  EXPECT_EQ(fenetre->etat->serie.exercice_n(), exercice);
+  EXPECT_EQ(fenetre->etat->serie.score(), score);
+  EXPECT_EQ(fenetre->etat->serie.cible(), cible);
   gtk_window_destroy(GTK_WINDOW(fenetre));
   itere_en_attente();
 }

@@ -25,14 +25,14 @@ struct Etat {
 };
 
 std::string score_en(EtatFenetre& e) {
-  return texte("en", "exercice_score", {std::min(e.exercice_n, 10), e.score});
+  return texte("en", "exercice_score", {std::min(e.serie.exercice_n(), 10), e.serie.score()});
 }
 
 const Etat ETATS[] = {
     {"asking", "mains", false, [](PimolaWindow*) {}, score_en,
-     [](EtatFenetre& e) { return en(cle_instruction(*e.cible, false)); }, nullptr},
+     [](EtatFenetre& e) { return en(cle_instruction(*e.serie.cible(), false)); }, nullptr},
     {"asking objects", "objets", false, [](PimolaWindow*) {}, score_en,
-     [](EtatFenetre& e) { return en(cle_instruction(*e.cible, true)); }, nullptr},
+     [](EtatFenetre& e) { return en(cle_instruction(*e.serie.cible(), true)); }, nullptr},
     {"answered", "mains", false, [](PimolaWindow* f) { repond_vite(f, true); }, score_en,
      [](EtatFenetre&) { return en("bravo"); }, "consigne-bravo"},
     {"answered wrongly", "objets", false, [](PimolaWindow* f) { repond_vite(f, false); },
@@ -53,8 +53,8 @@ TEST_F(Langue, ASwitchRelabelsWhatIsOnShowAndKeepsTheState) {
     config["images_dir"] = (cas.vide ? home.chemin() / "vide" : images_dir).string();
     ouvre();
     cas.amene(fenetre);
-    const int exercice = etat().exercice_n, score = etat().score;
-    const auto cible = etat().cible;
+    const int exercice = etat().serie.exercice_n(), score = etat().serie.score();
+    const auto cible = etat().serie.cible();
     const bool en_attente = etat().source_enchainement != 0;
     ouvre_menu();
 
@@ -78,18 +78,18 @@ TEST_F(Langue, ASwitchRelabelsWhatIsOnShowAndKeepsTheState) {
     EXPECT_EQ(gtk_label_get_text(fenetre->_label_niveau_desc), en("niveau_desc_1"));
     EXPECT_TRUE(gtk_widget_get_visible(GTK_WIDGET(fenetre->_popover)));
     // The series goes on where it was.
-    EXPECT_EQ(etat().exercice_n, exercice);
-    EXPECT_EQ(etat().score, score);
-    EXPECT_EQ(etat().cible, cible);
+    EXPECT_EQ(etat().serie.exercice_n(), exercice);
+    EXPECT_EQ(etat().serie.score(), score);
+    EXPECT_EQ(etat().serie.cible(), cible);
     EXPECT_EQ(etat().source_enchainement != 0, en_attente);
     // The next exercise, or the next series, speaks the new language too.
     if (en_attente) avance_maintenant(fenetre);
-    if (etat().exercice_n > 10) {
+    if (etat().serie.exercice_n() > 10) {
       ASSERT_TRUE(atteignable(fenetre->_bouton_rejouer));
       ASSERT_TRUE(active(fenetre->_bouton_rejouer));
     }
     if (!cas.vide) {
-      EXPECT_EQ(consigne(), en(cle_instruction(*etat().cible, mode_objets(etat().config))));
+      EXPECT_EQ(consigne(), en(cle_instruction(*etat().serie.cible(), mode_objets(etat().config))));
     }
     ferme_fenetre(fenetre);
     fenetre = nullptr;

@@ -23,7 +23,7 @@ TEST_F(Logo, NoLogoWhenTheFileIsMissingOrBroken) {
     GtkWidget* barre =
         gtk_widget_get_ancestor(GTK_WIDGET(fenetre->_menu_toggle), ADW_TYPE_HEADER_BAR);
     EXPECT_TRUE(barre);
-    EXPECT_EQ(etat().exercice_n, 1);
+    EXPECT_EQ(etat().serie.exercice_n(), 1);
     ferme_fenetre(fenetre);
     fenetre = nullptr;
   }
@@ -69,11 +69,11 @@ TEST_F(Logo, ALoadedLogoSitsInTheHeaderBarAndOpensTheWebsiteOnRelease) {
   ASSERT_TRUE(clic);
   // The primary button only: another button's click does not reach it.
   EXPECT_EQ(gtk_gesture_single_get_button(GTK_GESTURE_SINGLE(clic)), guint(GDK_BUTTON_PRIMARY));
-  const int exercice = etat().exercice_n;
+  const int exercice = etat().serie.exercice_n();
   const std::string texte_avant = consigne();
   EXPECT_TRUE(adresses.empty());
   g_signal_emit_by_name(clic, "released", 1, 10.0, 10.0);
   EXPECT_EQ(adresses, std::vector<std::string>{"https://www.kavrel.org"});
-  EXPECT_EQ(etat().exercice_n, exercice);
+  EXPECT_EQ(etat().serie.exercice_n(), exercice);
   EXPECT_EQ(consigne(), texte_avant);
 }

@@ -81,7 +81,7 @@ TEST_F(Menu, BuiltFromTheRecordWithoutWritingOrStartingAnything) {
   EXPECT_EQ(entree_choisie(m.langue), "Italiano");
 
   EXPECT_EQ(lis(chemins.config_file), ecrit);
-  EXPECT_EQ(etat().exercice_n, 1);
+  EXPECT_EQ(etat().serie.exercice_n(), 1);
   EXPECT_STREQ(gtk_stack_get_visible_child_name(fenetre->_mode_stack), "objets");
 }
 
@@ -89,7 +89,7 @@ TEST_F(Menu, AnUnknownLanguageShowsFrenchSelected) {
   config["language"] = "xx";
   ouvre();
   EXPECT_EQ(entree_choisie(controles_menu(fenetre).langue), "Français");
-  EXPECT_EQ(consigne(), texte("fr", cle_instruction(*etat().cible, false)));
+  EXPECT_EQ(consigne(), texte("fr", cle_instruction(*etat().serie.cible(), false)));
 }
 
 // Each opening schedules one idle move of the focus, which runs once.
@@ -119,35 +119,35 @@ TEST_F(Menu, LevelIsWrittenAndStartsANewSeriesEvenInObjectsMode) {
   ouvre();
   repond_vite(fenetre, true);
   avance_maintenant(fenetre);
-  ASSERT_EQ(etat().exercice_n, 2);
+  ASSERT_EQ(etat().serie.exercice_n(), 2);
   gtk_drop_down_set_selected(controles_menu(fenetre).niveau, 3);
   EXPECT_EQ(config_ecrite()["niveau"], 4);
   EXPECT_EQ(gtk_label_get_text(fenetre->_label_niveau_desc), texte("fr", "niveau_desc_4"));
-  EXPECT_EQ(etat().exercice_n, 1);
-  EXPECT_EQ(etat().score, 0);
+  EXPECT_EQ(etat().serie.exercice_n(), 1);
+  EXPECT_EQ(etat().serie.score(), 0);
   EXPECT_STREQ(gtk_stack_get_visible_child_name(fenetre->_mode_stack), "objets");
-  EXPECT_EQ(consigne(), texte("fr", cle_instruction(*etat().cible, true)));
+  EXPECT_EQ(consigne(), texte("fr", cle_instruction(*etat().serie.cible(), true)));
 }
 
 TEST_F(Menu, RandomPositionIsWrittenAndLeavesTheExerciseAsItIs) {
   ouvre();
   repond_vite(fenetre, true);
   avance_maintenant(fenetre);
-  const CoteSlot avant = etat().cote_slot;
-  const auto cible = etat().cible;
+  const CoteSlot avant = etat().serie.cote_slot();
+  const auto cible = etat().serie.cible();
   const std::string texte_avant = consigne();
   gtk_switch_set_active(controles_menu(fenetre).position, FALSE);
   EXPECT_EQ(config_ecrite()["position_aleatoire"], false);
-  EXPECT_EQ(etat().exercice_n, 2);
-  EXPECT_EQ(etat().score, 1);
-  EXPECT_EQ(etat().cote_slot, avant);
-  EXPECT_EQ(etat().cible, cible);
+  EXPECT_EQ(etat().serie.exercice_n(), 2);
+  EXPECT_EQ(etat().serie.score(), 1);
+  EXPECT_EQ(etat().serie.cote_slot(), avant);
+  EXPECT_EQ(etat().serie.cible(), cible);
   EXPECT_EQ(consigne(), texte_avant);
   // From the next exercise on, the left hand stays on the left.
   for (int n = 0; n < 8; ++n) {
     repond_vite(fenetre, true);
     avance_maintenant(fenetre);
-    EXPECT_EQ(etat().cote_slot, (CoteSlot{"gauche", "droite"}));
+    EXPECT_EQ(etat().serie.cote_slot(), (CoteSlot{"gauche", "droite"}));
   }
 }
 
@@ -165,8 +165,8 @@ TEST_F(Menu, ModeIsWrittenAndShowsANewSeriesOfThatMode) {
     gtk_drop_down_set_selected(m.mode, cas.entree);
     EXPECT_EQ(config_ecrite()["mode"], cas.mode);
     EXPECT_STREQ(gtk_stack_get_visible_child_name(fenetre->_mode_stack), cas.mode);
-    EXPECT_EQ(etat().exercice_n, 1);
-    EXPECT_EQ(consigne(), texte("fr", cle_instruction(*etat().cible, cas.objets)));
+    EXPECT_EQ(etat().serie.exercice_n(), 1);
+    EXPECT_EQ(consigne(), texte("fr", cle_instruction(*etat().serie.cible(), cas.objets)));
     EXPECT_TRUE(actif(bouton(fenetre, "left")));
   }
 }
@@ -191,13 +191,13 @@ TEST_F(Menu, AChosenFolderIsWrittenRescannedAndStartsANewSeries) {
   EXPECT_EQ(config_ecrite()["images_dir"], gauches.string());
   EXPECT_TRUE(a_des_images(etat().images, "gauche"));
   EXPECT_FALSE(a_des_images(etat().images, "droite"));
-  EXPECT_EQ(etat().exercice_n, 1);
+  EXPECT_EQ(etat().serie.exercice_n(), 1);
   EXPECT_EQ(consigne(), texte("fr", "aucune_image"));
   // The same folder again takes in what was added since.
   ecrit_png(gauches / "main_droite.png", {10, 10, 200, 255});
   fenetre->_on_dossier_choisi(gauches);
-  EXPECT_EQ(etat().cote_slot.left.has_value(), true);
-  EXPECT_EQ(consigne(), texte("fr", cle_instruction(*etat().cible, false)));
+  EXPECT_EQ(etat().serie.cote_slot().left.has_value(), true);
+  EXPECT_EQ(consigne(), texte("fr", cle_instruction(*etat().serie.cible(), false)));
 }
 
 // The button closes the menu and opens a modal folder dialog over the window,
@@ -234,6 +234,6 @@ TEST_F(Menu, TheFolderButtonOpensAFolderDialogThatCanBeDismissed) {
   });
   itere_en_attente();
   EXPECT_EQ(lis(chemins.config_file), ecrit);
-  EXPECT_EQ(etat().exercice_n, 1);
+  EXPECT_EQ(etat().serie.exercice_n(), 1);
 }
 

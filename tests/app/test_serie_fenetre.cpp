@@ -1,11 +1,13 @@
-// A series played in the real window: exercises, answers, feedback, the pause
-// after an answer, the end screen and replay, in both modes.
+// A series played in the real window: what it shows of the exercises, the
+// answers, feedback, the pause after an answer, the end screen and replay, in
+// both modes. The rules themselves are played without a display in
+// test_serie_regles.cpp.
 #include "tests/app/fixture_fenetre.hpp"
 
 using namespace pimola;
 using namespace pimola::essai;
 
-using Serie = FixtureFenetre;
+using SerieFenetre = FixtureFenetre;
 
 namespace {
 
@@ -22,7 +24,7 @@ int largeur_naturelle(GtkWidget* w) {
 
 }  // namespace
 
-TEST_F(Serie, FullSeriesToTheEndScreenAndReplayInBothModes) {
+TEST_F(SerieFenetre, FullSeriesToTheEndScreenAndReplayInBothModes) {
   for (const char* mode : {"mains", "objets"}) {
     SCOPED_TRACE(mode);
     config["mode"] = mode;
@@ -45,7 +47,7 @@ TEST_F(Serie, FullSeriesToTheEndScreenAndReplayInBothModes) {
     }
     EXPECT_EQ(entete(), "Série terminée !");
     EXPECT_EQ(consigne(), "Score final : 7 / 10");
-    EXPECT_EQ(etat().exercice_n, 11);
+    EXPECT_EQ(etat().serie.exercice_n(), 11);
     EXPECT_TRUE(visible(GTK_WIDGET(fenetre->_bouton_rejouer)));
     EXPECT_FALSE(a_classe(GTK_WIDGET(fenetre->_label_consigne), "consigne-bravo"));
     EXPECT_FALSE(a_classe(GTK_WIDGET(fenetre->_label_consigne), "consigne-erreur"));
@@ -74,7 +76,7 @@ TEST_F(Serie, FullSeriesToTheEndScreenAndReplayInBothModes) {
     ASSERT_TRUE(atteignable(fenetre->_bouton_rejouer));
     ASSERT_TRUE(active(fenetre->_bouton_rejouer));
     EXPECT_EQ(entete(), ENTETE_1);
-    EXPECT_EQ(etat().score, 0);
+    EXPECT_EQ(etat().serie.score(), 0);
     EXPECT_FALSE(visible(GTK_WIDGET(fenetre->_bouton_rejouer)));
     EXPECT_TRUE(actif(bouton(fenetre, "left")) && actif(bouton(fenetre, "right")));
     ferme_fenetre(fenetre);
@@ -82,7 +84,7 @@ TEST_F(Serie, FullSeriesToTheEndScreenAndReplayInBothModes) {
   }
 }
 
-TEST_F(Serie, ClicksAreIgnoredWhileTheButtonsAreDisabled) {
+TEST_F(SerieFenetre, ClicksAreIgnoredWhileTheButtonsAreDisabled) {
   ouvre();
   ASSERT_TRUE(repond(fenetre, false));
   const std::string avant = entete();
@@ -92,18 +94,18 @@ TEST_F(Serie, ClicksAreIgnoredWhileTheButtonsAreDisabled) {
   }
   EXPECT_EQ(entete(), avant);
   EXPECT_EQ(consigne(), "Erreur !");
-  EXPECT_EQ(etat().exercice_n, 1);
-  EXPECT_EQ(etat().score, 0);
+  EXPECT_EQ(etat().serie.exercice_n(), 1);
+  EXPECT_EQ(etat().serie.score(), 0);
 }
 
 // The one test that lets the real 1200 ms pass.
-TEST_F(Serie, TheNextExerciseComesOnItsOwnAfterTheAnswer) {
+TEST_F(SerieFenetre, TheNextExerciseComesOnItsOwnAfterTheAnswer) {
   ouvre();
   ASSERT_TRUE(repond(fenetre, true));
-  EXPECT_EQ(etat().exercice_n, 1);
+  EXPECT_EQ(etat().serie.exercice_n(), 1);
   EXPECT_NE(etat().source_enchainement, 0u);
   const gint64 debut = g_get_monotonic_time();
-  ASSERT_TRUE(itere_jusqu_a([&] { return etat().exercice_n == 2; }, 10000));
+  ASSERT_TRUE(itere_jusqu_a([&] { return etat().serie.exercice_n() == 2; }, 10000));
   EXPECT_GE(g_get_monotonic_time() - debut, 1000 * 1000);
   EXPECT_EQ(etat().source_enchainement, 0u);
   EXPECT_EQ(entete(), score_fr(2, 1));
@@ -111,65 +113,32 @@ TEST_F(Serie, TheNextExerciseComesOnItsOwnAfterTheAnswer) {
   EXPECT_FALSE(a_classe(GTK_WIDGET(fenetre->_label_consigne), "consigne-bravo"));
 }
 
-TEST_F(Serie, NeverFourTargetsOfOneSideInARow) {
-  ouvre();
-  for (int serie = 0; serie < 6; ++serie) {
-    std::string derniere;
-    int suite = 0;
-    for (int n = 1; n <= 10; ++n) {
-      suite = etat().cible == derniere ? suite + 1 : 1;
-      derniere = *etat().cible;
-      EXPECT_LE(suite, 3);
-      repond_vite(fenetre, true);
-      avance_maintenant(fenetre);
-    }
-    fenetre->_nouvelle_serie();
-  }
-}
-
-TEST_F(Serie, LevelsDecideNaturesAndTiltsOfTheShownHands) {
+// Natures and tilts by level are the rules' (test_serie_regles.cpp); at every
+// level each exercise shows two pictures, never the grey square.
+TEST_F(SerieFenetre, EveryLevelShowsTwoHandPictures) {
   for (int niveau : {1, 2, 3, 4}) {
     SCOPED_TRACE(niveau);
     config["niveau"] = niveau;
     ouvre();
-    int inclinees = 0, differentes = 0;
-    for (int serie = 0; serie < 3; ++serie) {
-      for (int n = 1; n <= 10; ++n) {
-        const PlanMains& plan = *etat().plan_mains;
-        inclinees += (plan.left.angle != 0) + (plan.right.angle != 0);
-        differentes += plan.left.nature != plan.right.nature;
-        EXPECT_NE(gtk_picture_get_paintable(fenetre->_picture_left),
-                  GDK_PAINTABLE(etat().placeholder.get()));
-        repond_vite(fenetre, true);
-        avance_maintenant(fenetre);
-      }
-      fenetre->_nouvelle_serie();
+    GdkPaintable* gris = GDK_PAINTABLE(etat().placeholder.get());
+    for (int n = 1; n <= 10; ++n) {
+      for (GtkPicture* image : {fenetre->_picture_left, fenetre->_picture_right})
+        EXPECT_NE(gtk_picture_get_paintable(image), gris);
+      repond_vite(fenetre, true);
+      avance_maintenant(fenetre);
     }
-    const bool penche = niveau == 2 || niveau == 4;
-    EXPECT_EQ(inclinees > 0, penche);
-    EXPECT_EQ(differentes > 0, niveau >= 3);
     ferme_fenetre(fenetre);
     fenetre = nullptr;
   }
 }
 
-TEST_F(Serie, WithRandomPositionOffTheLeftHandIsAlwaysOnTheLeft) {
-  config["position_aleatoire"] = false;
-  ouvre();
-  for (int n = 1; n <= 10; ++n) {
-    EXPECT_EQ(etat().cote_slot, (CoteSlot{"gauche", "droite"}));
-    repond_vite(fenetre, n % 2);
-    avance_maintenant(fenetre);
-  }
-}
-
-TEST_F(Serie, ObjectsStandAtBothEdgesAtDrawnHeights) {
+TEST_F(SerieFenetre, ObjectsStandAtBothEdgesAtDrawnHeights) {
   config["mode"] = "objets";
   ouvre();
   std::set<int> hauteurs;
   for (int serie = 0; serie < 3; ++serie) {
     for (int n = 1; n <= 10; ++n) {
-      const PlanObjets& plan = *etat().plan_objets;
+      const PlanObjets& plan = *etat().serie.plan_objets();
       for (auto [b, objet, x] : {std::tuple{fenetre->button_left_obj, plan.left, 0.0},
                                  std::tuple{fenetre->button_right_obj, plan.right, 500.0}}) {
         const auto [px, py] = position_objet(fenetre, b);
@@ -178,7 +147,6 @@ TEST_F(Serie, ObjectsStandAtBothEdgesAtDrawnHeights) {
         EXPECT_TRUE(py >= 0 && py <= 280);
         hauteurs.insert(objet.y);
       }
-      EXPECT_EQ(etat().cote_slot, (CoteSlot{"gauche", "droite"}));
       EXPECT_NE(gtk_picture_get_paintable(fenetre->_picture_left_obj), nullptr);
       repond_vite(fenetre, true);
       avance_maintenant(fenetre);
@@ -188,7 +156,7 @@ TEST_F(Serie, ObjectsStandAtBothEdgesAtDrawnHeights) {
   EXPECT_GT(hauteurs.size(), 20u);
 }
 
-TEST_F(Serie, WithoutPicturesForASideNothingMovesOn) {
+TEST_F(SerieFenetre, WithoutPicturesForASideNothingMovesOn) {
   for (const char* garde : {"", "main_gauche_paume.png"}) {
     SCOPED_TRACE(garde);
     for (const auto& f : std::filesystem::directory_iterator(images_dir))
@@ -196,7 +164,7 @@ TEST_F(Serie, WithoutPicturesForASideNothingMovesOn) {
     ouvre();
     EXPECT_EQ(consigne(), texte("fr", "aucune_image"));
     EXPECT_EQ(entete(), ENTETE_1);
-    EXPECT_EQ(etat().cote_slot, CoteSlot{});
+    EXPECT_EQ(etat().serie.cote_slot(), CoteSlot{});
     GdkPaintable* gris = GDK_PAINTABLE(etat().placeholder.get());
     for (auto [b, image] : {std::pair{fenetre->button_left, fenetre->_picture_left},
                             std::pair{fenetre->button_right, fenetre->_picture_right}}) {
@@ -207,7 +175,7 @@ TEST_F(Serie, WithoutPicturesForASideNothingMovesOn) {
     // A click that reaches the engine anyway finds no side in its slot.
     fenetre->_clique("left");
     EXPECT_EQ(etat().source_enchainement, 0u);
-    EXPECT_EQ(etat().exercice_n, 1);
+    EXPECT_EQ(etat().serie.exercice_n(), 1);
     EXPECT_EQ(consigne(), texte("fr", "aucune_image"));
     ferme_fenetre(fenetre);
     fenetre = nullptr;
@@ -216,7 +184,7 @@ TEST_F(Serie, WithoutPicturesForASideNothingMovesOn) {
 
 // A new series started in the pause after an answer is not moved on by that
 // answer's advance: its first exercise stays until it is answered.
-TEST_F(Serie, ANewSeriesCancelsThePendingAdvance) {
+TEST_F(SerieFenetre, ANewSeriesCancelsThePendingAdvance) {
   ouvre();
   repond(fenetre, true);
   avance_maintenant(fenetre);
@@ -224,18 +192,18 @@ TEST_F(Serie, ANewSeriesCancelsThePendingAdvance) {
   ASSERT_NE(etat().source_enchainement, 0u);
   fenetre->_nouvelle_serie();
   EXPECT_EQ(etat().source_enchainement, 0u);
-  const auto cible = etat().cible;
+  const auto cible = etat().serie.cible();
   const auto images = std::pair{gtk_picture_get_paintable(fenetre->_picture_left),
                                 gtk_picture_get_paintable(fenetre->_picture_right)};
   itere_jusqu_a([] { return false; }, 1500);
-  EXPECT_EQ(etat().exercice_n, 1);
-  EXPECT_EQ(etat().cible, cible);
+  EXPECT_EQ(etat().serie.exercice_n(), 1);
+  EXPECT_EQ(etat().serie.cible(), cible);
   EXPECT_EQ(gtk_picture_get_paintable(fenetre->_picture_left), images.first);
   EXPECT_EQ(gtk_picture_get_paintable(fenetre->_picture_right), images.second);
   EXPECT_TRUE(actif(fenetre->button_left));
 }
 
-TEST_F(Serie, APerfectSeriesEndsWithASecondSuccessSound) {
+TEST_F(SerieFenetre, APerfectSeriesEndsWithASecondSuccessSound) {
   struct Cas {
     int justes;
     std::size_t oui;
@@ -246,7 +214,7 @@ TEST_F(Serie, APerfectSeriesEndsWithASecondSuccessSound) {
     std::filesystem::remove(journal);
     ouvre();
     joue_serie(fenetre, cas.justes);
-    ASSERT_EQ(etat().exercice_n, 11);
+    ASSERT_EQ(etat().serie.exercice_n(), 11);
     const std::size_t attendus = cas.oui + cas.non;
     itere_jusqu_a([&] { return lignes(journal).size() >= attendus; });
     // A sound started last would show by now: one more run of the script

@@ -47,7 +47,7 @@ void attend_une_image(PimolaWindow* fenetre) {
 
 // Clicks the button of the slot that shows the target (or the other one).
 void repond(PimolaWindow* f, bool juste, bool objets) {
-  const bool gauche_cible = f->etat->cote_slot.left == f->etat->cible;
+  const bool gauche_cible = f->etat->serie.cote_slot().left == f->etat->serie.cible();
   const bool gauche = gauche_cible == juste;
   GtkButton* bouton = objets ? (gauche ? f->button_left_obj : f->button_right_obj)
                              : (gauche ? f->button_left : f->button_right);

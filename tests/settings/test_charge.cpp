@@ -168,14 +168,23 @@ std::string imbrique(std::size_t niveaux, std::string_view ouvre, std::string_vi
 }
 
 
+// Any nesting that is valid JSON loads, with no recursion to exhaust the
+// stack, and goes back to the file unchanged at the next save.
 TEST(ChargeConfig, ImbricationProfonde) {
   const DossierTemp d;
   const CheminsUtilisateur& c = d.chemins();
-  // The first two fit in a small file: only the depth check stops them.
   for (const std::string& texte : {imbrique(32000, "[", "]"), imbrique(9000, "{\"a\": ", "}"),
-                                   imbrique(100000, "[", "]")}) {
+                                   imbrique(100000, "[", "]"), imbrique(100000, "{\"a\":", "}")}) {
     ecrit_fichier(c.config_file, texte);
-    EXPECT_EQ(charge_config(c), config_defaut(c)) << texte.size() << " bytes";
+    Config config = charge_config(c);
+    EXPECT_EQ(niveau(config), 3) << texte.size() << " bytes";
+    const Config copie = config;  // copied, compared and freed without recursion
+    EXPECT_EQ(copie, config);
+    change_mode_objets(config, true);
+    sauvegarde_config(config, c);
+    const Config relu = charge_config(c);
+    EXPECT_EQ(relu, config) << texte.size() << " bytes";
+    EXPECT_TRUE(mode_objets(relu));
   }
 
   // A hand-written value nested a few dozen levels is an ordinary value.

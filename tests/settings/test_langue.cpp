@@ -1,5 +1,6 @@
 // The shared language file and the choice of the interface language.
 #include "settings/config.hpp"
+#include "settings/lecture_fichier.hpp"
 #include "tests/settings/dossier_temp.hpp"
 
 #include <gtest/gtest.h>
@@ -42,8 +43,10 @@ TEST(LangueSysteme, FichierAbsentOuInutilisable) {
   ASSERT_EQ(mkfifo(c.language_file.c_str(), 0600), 0);
   EXPECT_EQ(langue_systeme(c), "fr") << "a FIFO is refused without waiting for a writer";
   std::filesystem::remove(c.language_file);
-  ecrit_fichier(c.language_file, "de" + std::string(2 * 1024 * 1024, '\n'));
-  EXPECT_EQ(langue_systeme(c), "fr") << "a huge file is refused";
+  ecrit_fichier(c.language_file, "de" + std::string(8 * 1024 * 1024, '\n'));
+  EXPECT_EQ(langue_systeme(c), "de") << "8 MiB of white space is still read";
+  ecrit_fichier(c.language_file, "de" + std::string(TAILLE_MAX_FICHIER, '\n'));
+  EXPECT_EQ(langue_systeme(c), "fr") << "a file over the limit is refused";
   EXPECT_FALSE(std::filesystem::exists(c.config_file)) << "reading writes nothing";
 }
 
