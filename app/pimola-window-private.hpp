@@ -109,6 +109,12 @@ struct _PimolaWindow {
   void _annule_enchainement();
   void _joue_son(pimola::Son son);
 
+  // Pictures at the screen's density.
+  int _echelle();
+  void _dessine_mains();
+  void _dessine_objets();
+  void _rend_a_l_echelle();
+
   // Settings menu.
   void _remplit_popover();
   void _focus_popover_au_show();

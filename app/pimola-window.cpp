@@ -130,6 +130,13 @@ void on_clic_left(PimolaWindow* self) noexcept { self->_clique("left"); }
 void on_clic_right(PimolaWindow* self) noexcept { self->_clique("right"); }
 void on_rejouer(PimolaWindow* self) noexcept { self->_nouvelle_serie(); }
 void on_popover_show(PimolaWindow* self) noexcept { self->_focus_popover_au_show(); }
+void on_echelle(PimolaWindow* self, GParamSpec*, gpointer) noexcept {
+  try {
+    self->_rend_a_l_echelle();
+  } catch (const std::exception& erreur) {
+    g_warning("pictures not drawn again for the new scale: %s", erreur.what());
+  }
+}
 
 
 void relie_clic(PimolaWindow* self, GtkButton* bouton, void (*gestion)(PimolaWindow*) noexcept) {
@@ -248,4 +255,7 @@ void _PimolaWindow::_construit_ui() {
   construit_page_mains(this);
   construit_page_objets(this);
   construit_bas(this, GTK_BOX(racine));
+  // Pictures are made at the window's scale factor; moved to a screen of
+  // another density, the window draws them again.
+  g_signal_connect(this, "notify::scale-factor", G_CALLBACK(on_echelle), nullptr);
 }

@@ -92,7 +92,11 @@ void mesure_clics(SerieMesuree& s) {
     const double cpu0 = cpu();
     const gint64 mur0 = g_get_monotonic_time();
     g_signal_emit_by_name(f->button_left, "clicked");
-    while (gtk_picture_get_paintable(f->_picture_left) == avant) g_main_context_iteration(nullptr, TRUE);
+    // No new picture within 10 s (no pictures, objects mode): nothing to time.
+    while (gtk_picture_get_paintable(f->_picture_left) == avant) {
+      if (g_get_monotonic_time() - mur0 > 10'000'000) return;
+      if (!g_main_context_iteration(nullptr, FALSE)) g_usleep(1000);
+    }
     const int peintes = s.images_peintes;
     while (s.images_peintes == peintes) g_main_context_iteration(nullptr, TRUE);
     const double cpu1 = cpu(), mur = (g_get_monotonic_time() - mur0) / 1e6;

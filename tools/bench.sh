@@ -78,7 +78,9 @@ if [[ -x "$jeu" ]]; then
     HOME="$home" GSK_RENDERER=cairo xvfb-run -a -s "-screen 0 1280x1024x24" \
       dbus-run-session -- "$jeu" serie "$mode" 20 >"$resultats/serie_$mode.txt"
   done
-  # Clicks answer at level 4 (tilts) with the same two photos.
+  # Clicks answer in hands mode at level 4 (tilts) with the same two photos.
+  printf '{"images_dir": "%s", "niveau": 4, "mode": "mains"}\n' "$home/images" \
+    >"$home/.config/kavrel/pimola.conf"
   HOME="$home" GSK_RENDERER=cairo xvfb-run -a -s "-screen 0 1280x1024x24" \
     dbus-run-session -- "$jeu" clic 12 >"$resultats/clic.txt"
   home_demarrage="$build/home_demarrage"
