@@ -2,6 +2,7 @@
 
 #include "app/pimola-window.hpp"
 #include "common/glib_ptr.hpp"
+#include "common/protege.hpp"
 
 struct _PimolaApp {
   AdwApplication parent_instance;
@@ -10,8 +11,7 @@ struct _PimolaApp {
 G_DEFINE_FINAL_TYPE(PimolaApp, pimola_app, ADW_TYPE_APPLICATION)
 
 
-static void pimola_app_startup(GApplication* app) {
-  G_APPLICATION_CLASS(pimola_app_parent_class)->startup(app);
+static void charge_style() {
   g_autoptr(GtkCssProvider) fournisseur = gtk_css_provider_new();
 #if GTK_CHECK_VERSION(4, 12, 0)
   gtk_css_provider_load_from_string(fournisseur, pimola::CSS);
@@ -24,11 +24,22 @@ static void pimola_app_startup(GApplication* app) {
 }
 
 
-static void pimola_app_activate(GApplication* app) {
+static void pimola_app_startup(GApplication* app) {
+  G_APPLICATION_CLASS(pimola_app_parent_class)->startup(app);
+  pimola::protege("pimola_app_startup", charge_style);
+}
+
+
+static void montre_fenetre(GApplication* app) {
   GtkWindow* fenetre = gtk_application_get_active_window(GTK_APPLICATION(app));
   if (!fenetre) fenetre = GTK_WINDOW(pimola_window_new(PIMOLA_APP(app)));
   gtk_window_set_title(fenetre, pimola_window_t(PIMOLA_WINDOW(fenetre), "title").c_str());
   gtk_window_present(fenetre);
+}
+
+
+static void pimola_app_activate(GApplication* app) {
+  pimola::protege("pimola_app_activate", [&] { montre_fenetre(app); });
 }
 
 

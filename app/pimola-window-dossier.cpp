@@ -2,6 +2,8 @@
 // chosen local folder, or nothing, to _on_dossier_choisi.
 #include "app/pimola-window-private.hpp"
 
+#include "common/protege.hpp"
+
 #include <system_error>
 
 using namespace pimola;
@@ -36,7 +38,8 @@ void on_dossier_fini(GObject* source, GAsyncResult* resultat, gpointer donnees) 
   g_autoptr(GFile) fichier =
       gtk_file_dialog_select_folder_finish(GTK_FILE_DIALOG(source), resultat, nullptr);
   // Cancelled or failed: nothing changes.
-  if (fichier) fenetre->_on_dossier_choisi(chemin_local(fichier));
+  if (fichier)
+    protege("on_dossier_fini", [&] { fenetre->_on_dossier_choisi(chemin_local(fichier)); });
 }
 
 }  // namespace
@@ -62,7 +65,8 @@ void on_reponse(GtkNativeDialog* dialogue, int reponse, gpointer donnees) noexce
   auto garde = take_ref(dialogue);
   if (reponse != GTK_RESPONSE_ACCEPT) return;
   g_autoptr(GFile) fichier = gtk_file_chooser_get_file(GTK_FILE_CHOOSER(dialogue));
-  if (fichier) fenetre->_on_dossier_choisi(chemin_local(fichier));
+  if (fichier)
+    protege("on_reponse", [&] { fenetre->_on_dossier_choisi(chemin_local(fichier)); });
 }
 
 }  // namespace

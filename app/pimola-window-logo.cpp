@@ -3,6 +3,8 @@
 #include "app/pimola-logo-paintable.hpp"
 #include "app/pimola-window-private.hpp"
 
+#include "common/protege.hpp"
+
 using namespace pimola;
 
 namespace {
@@ -10,7 +12,7 @@ namespace {
 constexpr int LOGO_HAUTEUR = 28;
 
 void on_logo_relache(GtkGestureClick*, int, double, double, PimolaWindow* self) noexcept {
-  self->_ouvre_site_kavrel();
+  protege("on_logo_relache", [&] { self->_ouvre_site_kavrel(); });
 }
 
 }  // namespace

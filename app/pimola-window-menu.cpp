@@ -3,6 +3,8 @@
 // language. Every handler writes the settings at once, then does its effect.
 #include "app/pimola-window-private.hpp"
 
+#include "common/protege.hpp"
+
 #include <algorithm>
 #include <array>
 #include <string>
@@ -56,19 +58,23 @@ guint position_langue(std::string_view code) {
 
 
 void on_mode(GtkDropDown* liste, GParamSpec*, PimolaWindow* self) noexcept {
-  self->_on_mode_change(liste);
+  protege("on_mode", [&] { self->_on_mode_change(liste); });
 }
 void on_niveau(GtkDropDown* liste, GParamSpec*, PimolaWindow* self) noexcept {
-  self->_on_niveau_change(liste);
+  protege("on_niveau", [&] { self->_on_niveau_change(liste); });
 }
 void on_position(GtkSwitch* interrupteur, GParamSpec*, PimolaWindow* self) noexcept {
-  self->_on_position_change(interrupteur);
+  protege("on_position", [&] { self->_on_position_change(interrupteur); });
 }
 void on_langue(GtkDropDown* liste, GParamSpec*, PimolaWindow* self) noexcept {
-  const guint i = gtk_drop_down_get_selected(liste);
-  if (i < LANGUE_NOMS.size()) self->_choisir_langue(LANGUE_NOMS[i].first);
+  protege("on_langue", [&] {
+    const guint i = gtk_drop_down_get_selected(liste);
+    if (i < LANGUE_NOMS.size()) self->_choisir_langue(LANGUE_NOMS[i].first);
+  });
 }
-void on_dossier(PimolaWindow* self) noexcept { self->_choisir_dossier_images(); }
+void on_dossier(PimolaWindow* self) noexcept {
+  protege("on_dossier", [&] { self->_choisir_dossier_images(); });
+}
 
 
 void relie(GtkWidget* controle, const char* signal, GCallback gestion, PimolaWindow* self) {
@@ -161,6 +167,7 @@ void _PimolaWindow::_remplit_popover() {
   remplit_niveau(this, boite);
   separe(boite);
   remplit_position(this, boite);
+  _remplit_voix(boite);
   separe(boite);
   remplit_langue(this, boite);
   // A change of language refills the menu from within the drop-down's own
@@ -176,8 +183,9 @@ void _PimolaWindow::_remplit_popover() {
 namespace {
 
 gboolean on_focus_idle(gpointer donnees) noexcept {
-  return static_cast<PimolaWindow*>(donnees)->_focus_premier_controle_popover() ? G_SOURCE_CONTINUE
-                                                                                : G_SOURCE_REMOVE;
+  auto* self = static_cast<PimolaWindow*>(donnees);
+  const bool encore = protege("on_focus_idle", [&] { return self->_focus_premier_controle_popover(); }, false);
+  return encore ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
 }
 
 }  // namespace

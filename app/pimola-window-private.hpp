@@ -36,6 +36,7 @@ struct OptionsFenetre {
   std::filesystem::path son_script;             // empty: the shared sound script
   std::function<std::optional<std::filesystem::path>()> cherche_logo;  // empty: resource lookup
   std::function<void(const char* adresse)> ouvre_adresse;              // empty: the desktop's handler
+  std::function<std::optional<std::filesystem::path>()> cherche_voix;  // empty: resource lookup
 };
 
 // Everything the window owns besides its widgets.
@@ -97,7 +98,7 @@ struct _PimolaWindow {
   // Series: the rules decide, these show what they say.
   void _nouvelle_serie();
   bool _exercice_suivant();
-  void _clique(std::string_view slot);
+  void _clique(pimola::Slot slot);
   void _montre_exercice();
   void _montre_mains();
   void _montre_aucune_image();
@@ -125,6 +126,12 @@ struct _PimolaWindow {
   void _on_position_change(GtkSwitch* interrupteur);
   void _on_mode_change(GtkDropDown* dropdown);
   void _choisir_langue(std::string_view code);
+
+  // Spoken instructions (pimola-window-voix.cpp).
+  void _dit_consigne();
+  void _ecoute_clic_consigne();
+  void _remplit_voix(GtkWidget* boite);
+  void _on_voix_change(GtkSwitch* interrupteur);
 };
 
 // Builds a window with what the program would take from its surroundings

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "app/pimola-logo-paintable.hpp"
+#include "common/protege.hpp"
 #include "drawings/objets.hpp"
 #include "hands/preparation.hpp"
 #include "sound/son.hpp"
@@ -18,7 +19,8 @@ namespace {
 gboolean on_enchainement(gpointer donnees) noexcept {
   auto* self = static_cast<PimolaWindow*>(donnees);
   self->etat->source_enchainement = 0;
-  return self->_exercice_suivant() ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
+  const bool encore = protege("on_enchainement", [&] { return self->_exercice_suivant(); }, false);
+  return encore ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
 }
 
 
@@ -120,7 +122,7 @@ void _PimolaWindow::_montre_objets() {
 }
 
 
-void _PimolaWindow::_clique(std::string_view slot) {
+void _PimolaWindow::_clique(Slot slot) {
   const auto reponse = etat->serie.repond(slot);
   if (!reponse) return;
   if (etat->serie.objets())
@@ -159,9 +161,11 @@ void _PimolaWindow::_maj_entete() {
 }
 
 
-// The feedback colour classes are left to the callers.
+// The feedback colour classes are left to the callers. An instruction on
+// show is said aloud too.
 void _PimolaWindow::_montre_consigne() {
   gtk_label_set_text(_label_consigne, t(etat->serie.texte_consigne()).c_str());
+  _dit_consigne();
 }
 
 

@@ -2,6 +2,8 @@
 // the widget tree with every size, spacing, class and wiring.
 #include "app/pimola-window-private.hpp"
 
+#include "common/protege.hpp"
+
 #include <utility>
 
 #include "common/texture.hpp"
@@ -16,13 +18,13 @@ G_DEFINE_FINAL_TYPE(PimolaWindow, pimola_window, ADW_TYPE_APPLICATION_WINDOW)
 
 
 static void pimola_window_dispose(GObject* objet) {
-  PIMOLA_WINDOW(objet)->_annule_enchainement();
+  protege("pimola_window_dispose", [&] { PIMOLA_WINDOW(objet)->_annule_enchainement(); });
   G_OBJECT_CLASS(pimola_window_parent_class)->dispose(objet);
 }
 
 
 static void pimola_window_finalize(GObject* objet) {
-  delete PIMOLA_WINDOW(objet)->etat;
+  protege("pimola_window_finalize", [&] { delete PIMOLA_WINDOW(objet)->etat; });
   G_OBJECT_CLASS(pimola_window_parent_class)->finalize(objet);
 }
 
@@ -35,7 +37,7 @@ static void pimola_window_class_init(PimolaWindowClass* klass) {
 
 static void pimola_window_init(PimolaWindow* self) {
   // GObject zero-fills the instance; the C++ state is made here.
-  self->etat = new EtatFenetre();
+  protege("pimola_window_init", [&] { self->etat = new EtatFenetre(); });
 }
 
 
@@ -126,16 +128,20 @@ GtkWidget* nouveau_bouton(GtkWidget* image) {
 
 
 // Both buttons of a slot report that slot; the side is looked up at click time.
-void on_clic_left(PimolaWindow* self) noexcept { self->_clique("left"); }
-void on_clic_right(PimolaWindow* self) noexcept { self->_clique("right"); }
-void on_rejouer(PimolaWindow* self) noexcept { self->_nouvelle_serie(); }
-void on_popover_show(PimolaWindow* self) noexcept { self->_focus_popover_au_show(); }
+void on_clic_left(PimolaWindow* self) noexcept {
+  protege("on_clic_left", [&] { self->_clique(Slot::left); });
+}
+void on_clic_right(PimolaWindow* self) noexcept {
+  protege("on_clic_right", [&] { self->_clique(Slot::right); });
+}
+void on_rejouer(PimolaWindow* self) noexcept {
+  protege("on_rejouer", [&] { self->_nouvelle_serie(); });
+}
+void on_popover_show(PimolaWindow* self) noexcept {
+  protege("on_popover_show", [&] { self->_focus_popover_au_show(); });
+}
 void on_echelle(PimolaWindow* self, GParamSpec*, gpointer) noexcept {
-  try {
-    self->_rend_a_l_echelle();
-  } catch (const std::exception& erreur) {
-    g_warning("pictures not drawn again for the new scale: %s", erreur.what());
-  }
+  protege("on_echelle", [&] { self->_rend_a_l_echelle(); });
 }
 
 
@@ -255,6 +261,7 @@ void _PimolaWindow::_construit_ui() {
   construit_page_mains(this);
   construit_page_objets(this);
   construit_bas(this, GTK_BOX(racine));
+  _ecoute_clic_consigne();
   // Pictures are made at the window's scale factor; moved to a screen of
   // another density, the window draws them again.
   g_signal_connect(this, "notify::scale-factor", G_CALLBACK(on_echelle), nullptr);

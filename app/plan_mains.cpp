@@ -12,17 +12,17 @@ bool inclinaison_possible(int niveau) { return niveau == 2 || niveau == 4; }
 
 namespace {
 
-// Natures of the left hand ("gauche") and of the right hand ("droite").
-std::array<std::string, 2> tire_natures(const Bibliotheque& images, int niveau, Hasard& hasard) {
+// Natures of the left hand and of the right hand, in this order.
+std::array<Nature, 2> tire_natures(const Bibliotheque& images, int niveau, Hasard& hasard) {
   if (meme_nature(niveau)) {
     const auto communes = natures_communes(images);
     // No nature common to both sides: ask both for pictures of no stated nature.
-    const std::string nature =
-        communes.empty() ? std::string("indifferent") : communes[hasard.indice(communes.size())];
+    const Nature nature =
+        communes.empty() ? Nature::indifferent : communes[hasard.indice(communes.size())];
     return {nature, nature};
   }
-  std::string gauche(NATURES[hasard.indice(NATURES.size())]);
-  std::string droite(NATURES[hasard.indice(NATURES.size())]);
+  const Nature gauche = NATURES[hasard.indice(NATURES.size())];
+  const Nature droite = NATURES[hasard.indice(NATURES.size())];
   return {gauche, droite};
 }
 
@@ -34,8 +34,8 @@ double tire_angle(int niveau, Hasard& hasard) {
 }
 
 
-MainTiree tire_main(const Bibliotheque& images, const std::string& cote, const std::string& nature,
-                    int niveau, Hasard& hasard) {
+MainTiree tire_main(const Bibliotheque& images, Cote cote, Nature nature, int niveau,
+                    Hasard& hasard) {
   MainTiree main;
   main.nature = nature;
   main.image = choisir_image(images, cote, nature, hasard);
@@ -48,16 +48,17 @@ MainTiree tire_main(const Bibliotheque& images, const std::string& cote, const s
 
 std::optional<PlanMains> tire_plan_mains(const Bibliotheque& images, int niveau,
                                          bool position_aleatoire,
-                                         std::optional<std::string>& precedente,
+                                         std::optional<Cote>& precedente,
                                          int& repetitions, Hasard& hasard) {
-  if (!a_des_images(images, GAUCHE) || !a_des_images(images, DROITE)) return std::nullopt;
+  if (!a_des_images(images, Cote::gauche) || !a_des_images(images, Cote::droite))
+    return std::nullopt;
   const auto natures = tire_natures(images, niveau, hasard);
   PlanMains plan;
   plan.cible = tire_cible(precedente, repetitions, hasard);
   const bool gauche_a_gauche = position_aleatoire ? hasard.pile_ou_face() : true;
-  const std::string g(GAUCHE), d(DROITE);
-  plan.cote_slot = gauche_a_gauche ? CoteSlot{g, d} : CoteSlot{d, g};
-  const auto nature_de = [&](const std::string& cote) { return natures[cote == g ? 0 : 1]; };
+  plan.cote_slot = gauche_a_gauche ? CoteSlot{Cote::gauche, Cote::droite}
+                                   : CoteSlot{Cote::droite, Cote::gauche};
+  const auto nature_de = [&](Cote cote) { return natures[cote == Cote::gauche ? 0 : 1]; };
   plan.left = tire_main(images, *plan.cote_slot.left, nature_de(*plan.cote_slot.left), niveau, hasard);
   plan.right =
       tire_main(images, *plan.cote_slot.right, nature_de(*plan.cote_slot.right), niveau, hasard);

@@ -15,13 +15,13 @@ namespace pimola {
 
 // What one hands button shows.
 struct MainTiree {
-  std::string nature;                          // "paume", "dos" or "indifferent"
+  Nature nature = Nature::indifferent;
   std::optional<std::filesystem::path> image;  // the chosen picture
   double angle = 0.0;                          // tilt in degrees, 0: none
 };
 
 struct PlanMains {
-  std::string cible;
+  Cote cible = Cote::gauche;
   CoteSlot cote_slot;
   MainTiree left;
   MainTiree right;
@@ -34,7 +34,7 @@ bool inclinaison_possible(int niveau);
 // Nothing, and no draw, when either side has no picture (the no-pictures state).
 std::optional<PlanMains> tire_plan_mains(const Bibliotheque& images, int niveau,
                                          bool position_aleatoire,
-                                         std::optional<std::string>& precedente,
+                                         std::optional<Cote>& precedente,
                                          int& repetitions, Hasard& hasard);
 
 }  // namespace pimola

@@ -4,24 +4,12 @@
 
 namespace pimola {
 
-std::optional<std::string> CoteSlot::cote(std::string_view slot) const {
-  if (slot == "left") return left;
-  if (slot == "right") return right;
-  return std::nullopt;
-}
-
-
-std::string autre_cote(std::string_view cote) {
-  return std::string(cote == GAUCHE ? DROITE : GAUCHE);
-}
-
-
-std::string tire_cible(std::optional<std::string>& precedente, int& repetitions, Hasard& hasard) {
-  std::string cible;
+Cote tire_cible(std::optional<Cote>& precedente, int& repetitions, Hasard& hasard) {
+  Cote cible;
   if (repetitions >= MAX_REPETITIONS_CONSIGNE && precedente)
     cible = autre_cote(*precedente);
   else
-    cible = std::string(hasard.pile_ou_face() ? DROITE : GAUCHE);
+    cible = hasard.pile_ou_face() ? Cote::droite : Cote::gauche;
   repetitions = (precedente == cible) ? repetitions + 1 : 1;
   precedente = cible;
   return cible;
@@ -45,7 +33,7 @@ ObjetTire tire_objet(const std::vector<std::string_view>& noms_formes,
 
 PlanObjets tire_plan_objets(const std::vector<std::string_view>& noms_formes,
                             const std::vector<std::string_view>& noms_images,
-                            std::optional<std::string>& precedente, int& repetitions,
+                            std::optional<Cote>& precedente, int& repetitions,
                             Hasard& hasard) {
   PlanObjets plan;
   plan.left = tire_objet(noms_formes, noms_images, hasard);
@@ -57,8 +45,8 @@ PlanObjets tire_plan_objets(const std::vector<std::string_view>& noms_formes,
 }
 
 
-std::string cle_instruction(std::string_view cible, bool objets) {
-  std::string cle = "consigne_" + std::string(cible);
+std::string cle_instruction(Cote cible, bool objets) {
+  std::string cle = "consigne_" + std::string(mot(cible));
   if (objets) cle += "_image";
   return cle;
 }
@@ -75,8 +63,7 @@ TexteAffiche texte_entete(int exercice_n, int score) {
 }
 
 
-TexteAffiche texte_consigne(AffichageConsigne affichage, std::string_view cible, bool objets,
-                            int score) {
+TexteAffiche texte_consigne(AffichageConsigne affichage, Cote cible, bool objets, int score) {
   switch (affichage) {
     case AffichageConsigne::bravo: return {"bravo", std::nullopt, std::nullopt};
     case AffichageConsigne::erreur: return {"erreur", std::nullopt, std::nullopt};

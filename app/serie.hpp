@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/domaine.hpp"
 #include "common/hasard.hpp"
 
 namespace pimola {
@@ -23,27 +24,22 @@ inline constexpr int ZONE_OBJETS_HAUTEUR = 480;
 inline constexpr int X_OBJET_DROITE = ZONE_OBJETS_LARGEUR - BTN_SIZE_OBJETS;  // 500
 inline constexpr int Y_OBJET_MAX = ZONE_OBJETS_HAUTEUR - BTN_SIZE_OBJETS;     // 280
 
-inline constexpr std::string_view GAUCHE{"gauche"};
-inline constexpr std::string_view DROITE{"droite"};
 inline constexpr std::string_view CATEGORIE_FORMES{"formes"};
 inline constexpr std::string_view CATEGORIE_IMAGES{"images"};
 
-// Which side each slot ("left", "right") shows; nothing before the first
-// exercise and in the no-pictures state.
+// Which side each slot shows; nothing before the first exercise and in the
+// no-pictures state.
 struct CoteSlot {
-  std::optional<std::string> left;
-  std::optional<std::string> right;
+  std::optional<Cote> left;
+  std::optional<Cote> right;
 
-  // The side of slot "left" or "right"; nothing for any other slot name.
-  std::optional<std::string> cote(std::string_view slot) const;
+  std::optional<Cote> cote(Slot slot) const { return slot == Slot::left ? left : right; }
   bool operator==(const CoteSlot&) const = default;
 };
 
-std::string autre_cote(std::string_view cote);
-
 // Draws the next target and updates the target memory: after three of one
 // side in a row the other side comes without a draw.
-std::string tire_cible(std::optional<std::string>& precedente, int& repetitions, Hasard& hasard);
+Cote tire_cible(std::optional<Cote>& precedente, int& repetitions, Hasard& hasard);
 
 struct ObjetTire {
   std::string categorie;  // "formes" or "images"
@@ -54,14 +50,14 @@ struct ObjetTire {
 struct PlanObjets {
   ObjetTire left;
   ObjetTire right;
-  std::string cible;
+  Cote cible = Cote::gauche;
 };
 
 // The draws of an objects exercise in the game's fixed order: left category and
 // name, right category and name, left height, right height, then the target.
 PlanObjets tire_plan_objets(const std::vector<std::string_view>& noms_formes,
                             const std::vector<std::string_view>& noms_images,
-                            std::optional<std::string>& precedente, int& repetitions,
+                            std::optional<Cote>& precedente, int& repetitions,
                             Hasard& hasard);
 
 // What the instruction line shows, so that a change of language can say it
@@ -76,7 +72,8 @@ struct TexteAffiche {
   bool operator==(const TexteAffiche&) const = default;
 };
 
-std::string cle_instruction(std::string_view cible, bool objets);
+// "consigne_" and the side, with "_image" in objects mode.
+std::string cle_instruction(Cote cible, bool objets);
 
 // The header line during a series: the exercise number is capped at ten.
 TexteAffiche texte_score(int exercice_n, int score);
@@ -85,7 +82,6 @@ TexteAffiche texte_score(int exercice_n, int score);
 TexteAffiche texte_entete(int exercice_n, int score);
 
 // The instruction line for what it shows.
-TexteAffiche texte_consigne(AffichageConsigne affichage, std::string_view cible, bool objets,
-                            int score);
+TexteAffiche texte_consigne(AffichageConsigne affichage, Cote cible, bool objets, int score);
 
 }  // namespace pimola

@@ -63,12 +63,12 @@ void Serie::exercice_objets() {
                                   cible_repetitions_, hasard_);
   cible_ = plan_objets_->cible;
   // Objects are asked for by where they stand on the screen.
-  cote_slot_ = CoteSlot{std::string(GAUCHE), std::string(DROITE)};
+  cote_slot_ = CoteSlot{Cote::gauche, Cote::droite};
   affichage_ = AffichageConsigne::instruction;
 }
 
 
-std::optional<Reponse> Serie::repond(std::string_view slot) {
+std::optional<Reponse> Serie::repond(Slot slot) {
   if (etat() != EtatSerie::question) return std::nullopt;
   const auto cote = cote_slot_.cote(slot);
   if (!cote) return std::nullopt;
@@ -97,7 +97,8 @@ TexteAffiche Serie::texte_entete() const { return pimola::texte_entete(exercice_
 
 
 TexteAffiche Serie::texte_consigne() const {
-  return pimola::texte_consigne(affichage_, cible_.value_or(""), objets_, score_);
+  // Before the first target only the no-pictures text can show, which names no side.
+  return pimola::texte_consigne(affichage_, cible_.value_or(Cote::gauche), objets_, score_);
 }
 
 }  // namespace pimola

@@ -52,15 +52,15 @@ public:
   // after ten right answers. On the end screen it does nothing.
   std::optional<Son> avance(const ReglagesSerie& reglages, const Bibliotheque& images);
 
-  // The answer given in a slot ("left" or "right"). Nothing, and no change,
-  // when the exercise is not asking or the slot shows no side.
-  std::optional<Reponse> repond(std::string_view slot);
+  // The answer given in a slot. Nothing, and no change, when the exercise is
+  // not asking or the slot shows no side.
+  std::optional<Reponse> repond(Slot slot);
 
   EtatSerie etat() const;
   int exercice_n() const { return exercice_n_; }
   int score() const { return score_; }
   // The target of the exercise on show; nothing before the first one drawn.
-  const std::optional<std::string>& cible() const { return cible_; }
+  const std::optional<Cote>& cible() const { return cible_; }
   // The side each slot shows; both nothing in the no-pictures state.
   const CoteSlot& cote_slot() const { return cote_slot_; }
   // The mode of the exercise on show, as read at its set-up.
@@ -84,8 +84,8 @@ private:
 
   int exercice_n_ = 0;
   int score_ = 0;
-  std::optional<std::string> cible_;
-  std::optional<std::string> cible_precedente_;
+  std::optional<Cote> cible_;
+  std::optional<Cote> cible_precedente_;
   int cible_repetitions_ = 0;
   CoteSlot cote_slot_;
   bool objets_ = false;

@@ -1,5 +1,7 @@
 #include "common/texture.hpp"
 
+#include "common/protege.hpp"
+
 #include <utility>
 
 namespace pimola {
@@ -11,7 +13,10 @@ RefPtr<GdkTexture> texture_depuis_image(ImageRGBA image) {
   auto* garde = new std::vector<std::uint8_t>(std::move(image.pixels));
   GBytesPtr octets(g_bytes_new_with_free_func(
       garde->data(), garde->size(),
-      [](gpointer p) { delete static_cast<std::vector<std::uint8_t>*>(p); }, garde));
+      [](gpointer p) {
+        protege("texture_depuis_image", [p] { delete static_cast<std::vector<std::uint8_t>*>(p); });
+      },
+      garde));
   return take_ref(gdk_memory_texture_new(largeur, hauteur, GDK_MEMORY_R8G8B8A8, octets.get(),
                                          static_cast<gsize>(largeur) * 4));
 }

@@ -35,8 +35,9 @@ void verifie_dossier(const std::string& nom) {
   const auto images = pimola::scan_images(dossier);
   const auto attendu = pimola::nom_d_image(nom) ? pimola::classe_nom(nom) : std::nullopt;
   std::size_t total = 0;
-  for (const auto& [cote, natures] : images)
-    for (const auto& [nature, liste] : natures) {
+  for (pimola::Cote cote : pimola::COTES)
+    for (pimola::Nature nature : pimola::TOUTES_NATURES) {
+      const auto& liste = images.images(cote, nature);
       total += liste.size();
       if (!liste.empty())
         exige(attendu && attendu->cote == cote && attendu->nature == nature &&
@@ -53,10 +54,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
   const std::string_view nom = pimola::fuzz::vue(donnees, taille);
   const auto classement = pimola::classe_nom(nom);
   if (classement) {
-    exige(classement->cote == "gauche" || classement->cote == "droite", "unknown side");
-    exige(classement->nature == "paume" || classement->nature == "dos" ||
-              classement->nature == pimola::INDIFFERENT,
-          "unknown nature");
+    std::string minuscules(nom);
+    for (char& c : minuscules)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    exige(minuscules.find(pimola::mot(classement->cote)) != std::string::npos,
+          "the side's word is not in the name");
+    exige(classement->nature == pimola::Nature::indifferent ||
+              minuscules.find(pimola::mot(classement->nature)) != std::string::npos,
+          "the face's word is not in the name");
   }
   exige(meme(classement, pimola::classe_nom(majuscules(nom))), "the case of A to Z changes the class");
   const std::string tige(nom);

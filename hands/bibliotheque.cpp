@@ -11,8 +11,6 @@ namespace pimola {
 
 namespace {
 
-constexpr std::array<std::string_view, 2> COTES{"gauche", "droite"};
-
 // The folder's own entry names that match a picture pattern, in ascending
 // byte order (std::string compares its chars as unsigned, so é comes after z
 // and "10" before "2"). Entries of any kind count: a sub-folder or a
@@ -35,34 +33,15 @@ std::optional<std::vector<std::string>> noms_d_images(const std::filesystem::pat
   return noms;
 }
 
-const std::vector<std::filesystem::path>* liste(const Bibliotheque& images, std::string_view cote,
-                                                std::string_view nature) {
-  const auto natures = images.find(std::string(cote));
-  if (natures == images.end()) return nullptr;
-  const auto chemins = natures->second.find(std::string(nature));
-  return chemins == natures->second.end() ? nullptr : &chemins->second;
-}
-
-bool liste_vide(const Bibliotheque& images, std::string_view cote, std::string_view nature) {
-  const auto* chemins = liste(images, cote, nature);
-  return !chemins || chemins->empty();
-}
-
-void ajoute(std::vector<std::filesystem::path>& candidats, const Bibliotheque& images,
-            std::string_view cote, std::string_view nature) {
-  if (const auto* chemins = liste(images, cote, nature))
-    candidats.insert(candidats.end(), chemins->begin(), chemins->end());
+void ajoute(std::vector<std::filesystem::path>& candidats, const Bibliotheque& images, Cote cote,
+            Nature nature) {
+  const auto& chemins = images.images(cote, nature);
+  candidats.insert(candidats.end(), chemins.begin(), chemins.end());
 }
 
 }  // namespace
 
-Bibliotheque bibliotheque_vide() {
-  Bibliotheque images;
-  for (auto cote : COTES)
-    for (auto nature : {NATURES[0], NATURES[1], INDIFFERENT})
-      images[std::string(cote)][std::string(nature)];
-  return images;
-}
+Bibliotheque bibliotheque_vide() { return Bibliotheque{}; }
 
 Bibliotheque scan_images(const std::filesystem::path& images_dir) {
   Bibliotheque images = bibliotheque_vide();
@@ -74,35 +53,33 @@ Bibliotheque scan_images(const std::filesystem::path& images_dir) {
   if (!noms) return images;
   for (const auto& nom : *noms)
     if (const auto classement = classe_nom(nom))
-      images[classement->cote][classement->nature].push_back(images_dir / nom);
+      images.ajoute(classement->cote, classement->nature, images_dir / nom);
   return images;
 }
 
-bool a_des_images(const Bibliotheque& images, std::string_view cote) {
-  for (auto nature : {NATURES[0], NATURES[1], INDIFFERENT})
-    if (!liste_vide(images, cote, nature)) return true;
+bool a_des_images(const Bibliotheque& images, Cote cote) {
+  for (Nature nature : TOUTES_NATURES)
+    if (!images.images(cote, nature).empty()) return true;
   return false;
 }
 
-std::vector<std::string> natures_communes(const Bibliotheque& images) {
-  std::vector<std::string> communes;
-  for (auto nature : NATURES)
-    if (!liste_vide(images, COTES[0], nature) && !liste_vide(images, COTES[1], nature))
-      communes.emplace_back(nature);
+std::vector<Nature> natures_communes(const Bibliotheque& images) {
+  std::vector<Nature> communes;
+  for (Nature nature : NATURES)
+    if (!images.images(Cote::gauche, nature).empty() && !images.images(Cote::droite, nature).empty())
+      communes.push_back(nature);
   return communes;
 }
 
-std::optional<std::filesystem::path> choisir_image(const Bibliotheque& images,
-                                                   std::string_view cote,
-                                                   std::string_view nature, Hasard& hasard) {
+std::optional<std::filesystem::path> choisir_image(const Bibliotheque& images, Cote cote,
+                                                   Nature nature, Hasard& hasard) {
   // The asked face, else a picture that states no face; a picture of the
   // other face only when the side has nothing else.
   std::vector<std::filesystem::path> candidats;
-  for (auto n : NATURES)
-    if (nature == n) ajoute(candidats, images, cote, n);
-  ajoute(candidats, images, cote, INDIFFERENT);
+  if (nature != Nature::indifferent) ajoute(candidats, images, cote, nature);
+  ajoute(candidats, images, cote, Nature::indifferent);
   if (candidats.empty())
-    for (auto n : {NATURES[0], NATURES[1], INDIFFERENT}) ajoute(candidats, images, cote, n);
+    for (Nature n : TOUTES_NATURES) ajoute(candidats, images, cote, n);
   if (candidats.empty()) return std::nullopt;
   return candidats[hasard.indice(candidats.size())];
 }

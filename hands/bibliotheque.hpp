@@ -5,23 +5,40 @@
 
 #include <array>
 #include <filesystem>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "common/domaine.hpp"
 #include "common/hasard.hpp"
 
 namespace pimola {
 
-// side ("gauche"/"droite") -> nature ("paume"/"dos"/"indifferent") -> paths;
-// all six lists always present, each in ascending order of file name.
-using Bibliotheque =
-    std::map<std::string, std::map<std::string, std::vector<std::filesystem::path>>>;
+// The pictures of each side and face: six lists, each in ascending order of
+// file name.
+class Bibliotheque {
+public:
+  const std::vector<std::filesystem::path>& images(Cote cote, Nature nature) const {
+    return listes_[indice(cote, nature)];
+  }
+  void ajoute(Cote cote, Nature nature, std::filesystem::path chemin) {
+    listes_[indice(cote, nature)].push_back(std::move(chemin));
+  }
+  bool operator==(const Bibliotheque&) const = default;
 
-inline constexpr std::array<std::string_view, 2> NATURES{"paume", "dos"};
-inline constexpr std::string_view INDIFFERENT = "indifferent";
+private:
+  static std::size_t indice(Cote cote, Nature nature) {
+    return static_cast<std::size_t>(cote) * 3 + static_cast<std::size_t>(nature);
+  }
+  std::array<std::vector<std::filesystem::path>, 6> listes_;
+};
+
+// The two stated faces, in the order in which a common one is drawn.
+inline constexpr std::array<Nature, 2> NATURES{Nature::paume, Nature::dos};
+inline constexpr std::array<Nature, 3> TOUTES_NATURES{Nature::paume, Nature::dos,
+                                                       Nature::indifferent};
 inline constexpr std::array<std::string_view, 4> IMAGE_EXTENSIONS{"*.png", "*.jpg", "*.jpeg",
                                                                   "*.gif"};
 
@@ -32,21 +49,21 @@ Bibliotheque bibliotheque_vide();
 Bibliotheque scan_images(const std::filesystem::path& images_dir);
 
 // True when the side has at least one picture, of any nature.
-bool a_des_images(const Bibliotheque& images, std::string_view cote);
+bool a_des_images(const Bibliotheque& images, Cote cote);
 
-// The natures, among "paume" then "dos", that both sides show.
-std::vector<std::string> natures_communes(const Bibliotheque& images);
+// The stated faces, among paume then dos, that both sides show.
+std::vector<Nature> natures_communes(const Bibliotheque& images);
 
 // One picture of the side for the asked nature, drawn with one draw of
 // hasard.indice; nothing, without a draw, when the side has no picture.
 std::optional<std::filesystem::path> choisir_image(const Bibliotheque& images,
-                                                   std::string_view cote,
-                                                   std::string_view nature, Hasard& hasard);
+                                                   Cote cote, Nature nature, Hasard& hasard);
 
 // Side and nature told by one file name; nothing when it holds no side word.
 struct Classement {
-  std::string cote;
-  std::string nature;
+  Cote cote;
+  Nature nature;
+  bool operator==(const Classement&) const = default;
 };
 std::optional<Classement> classe_nom(std::string_view nom_fichier);
 

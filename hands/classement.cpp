@@ -34,20 +34,20 @@ bool contient(const std::string& texte, std::string_view mot) {
 
 std::optional<Classement> classe_nom(std::string_view nom_fichier) {
   const std::string nom = en_minuscules(sans_extension(nom_fichier));
-  Classement classement;
+  Classement classement{};
   // "gauche" wins over "droite", and "paume" over "dos", wherever they stand.
-  if (contient(nom, "gauche"))
-    classement.cote = "gauche";
-  else if (contient(nom, "droite"))
-    classement.cote = "droite";
+  if (contient(nom, mot(Cote::gauche)))
+    classement.cote = Cote::gauche;
+  else if (contient(nom, mot(Cote::droite)))
+    classement.cote = Cote::droite;
   else
     return std::nullopt;
-  if (contient(nom, "paume"))
-    classement.nature = "paume";
-  else if (contient(nom, "dos"))
-    classement.nature = "dos";
+  if (contient(nom, mot(Nature::paume)))
+    classement.nature = Nature::paume;
+  else if (contient(nom, mot(Nature::dos)))
+    classement.nature = Nature::dos;
   else
-    classement.nature = INDIFFERENT;
+    classement.nature = Nature::indifferent;
   return classement;
 }
 

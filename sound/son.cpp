@@ -147,6 +147,15 @@ void joue_son(const fs::path& dossier, Hasard& hasard, const fs::path& script) {
 }  // namespace
 
 
+void joue_fichier(const fs::path& fichier, const fs::path& script) {
+  try {
+    std::error_code erreur;
+    if (fs::exists(script, erreur)) lance_script(script, fichier);
+  } catch (...) {
+  }
+}
+
+
 void joue_son_aleatoire(const fs::path& dossier, Hasard& hasard) {
   joue_son_aleatoire(dossier, hasard, SON_SCRIPT);
 }

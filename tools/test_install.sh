@@ -114,7 +114,7 @@ verifie_integration() {
 
 # The program, its resources and the link to it, under the prefix P.
 verifie_programme() {
-  local p="$1" lien image
+  local p="$1" lien image voix
   lien="$(readlink "$p/usr/bin/pimola")" || echec "bin/pimola is not a symbolic link"
   case "$lien" in /*) echec "bin/pimola points to an absolute path ($lien)" ;; esac
   [ "$(realpath -e "$p/usr/bin/pimola")" = "$(realpath "$p/usr/$PRIVE/pimola")" ] \
@@ -127,6 +127,10 @@ verifie_programme() {
   for image in "$racine"/mains_defaut/*; do
     cmp -s "$image" "$p/usr/$PRIVE/mains_defaut/${image##*/}" \
       || echec "${image##*/} is not installed in $PRIVE/mains_defaut"
+  done
+  for voix in "$racine"/voix/*/*.wav; do
+    cmp -s "$voix" "$p/usr/$PRIVE/voix/${voix#"$racine"/voix/}" \
+      || echec "${voix#"$racine"/} is not installed in $PRIVE/voix"
   done
 }
 

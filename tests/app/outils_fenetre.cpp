@@ -60,17 +60,17 @@ void itere_en_attente() {
 }
 
 
-GtkButton* bouton(PimolaWindow* fenetre, std::string_view slot) {
+GtkButton* bouton(PimolaWindow* fenetre, Slot slot) {
   const bool objets = mode_objets(fenetre->etat->config);
-  if (slot == "left") return objets ? fenetre->button_left_obj : fenetre->button_left;
+  if (slot == Slot::left) return objets ? fenetre->button_left_obj : fenetre->button_left;
   return objets ? fenetre->button_right_obj : fenetre->button_right;
 }
 
 
-std::string slot_de(PimolaWindow* fenetre, bool juste) {
+Slot slot_de(PimolaWindow* fenetre, bool juste) {
   const EtatFenetre& e = *fenetre->etat;
   const bool left_est_cible = e.serie.cote_slot().left == e.serie.cible();
-  return (left_est_cible == juste) ? "left" : "right";
+  return (left_est_cible == juste) ? Slot::left : Slot::right;
 }
 
 

@@ -38,10 +38,10 @@ bool itere_jusqu_a(const std::function<bool()>& condition, int delai_max_ms = 50
 void itere_en_attente();
 
 // The button of the current mode for a slot.
-GtkButton* bouton(PimolaWindow* fenetre, std::string_view slot);
+GtkButton* bouton(PimolaWindow* fenetre, Slot slot);
 
 // The slot whose side is the target, or the other one.
-std::string slot_de(PimolaWindow* fenetre, bool juste);
+Slot slot_de(PimolaWindow* fenetre, bool juste);
 
 // Waits until a person's pointer could reach the button (shown, laid out,
 // enabled); false when it does not come to that.

@@ -6,10 +6,11 @@ ControlesMenu controles_menu(PimolaWindow* fenetre) {
   ControlesMenu m;
   m.boite = gtk_popover_get_child(fenetre->_popover);
   m.elements = enfants(m.boite);
-  if (m.elements.size() != 13) return m;
+  if (m.elements.size() != 14) return m;
   const auto rangee_mode = enfants(m.elements[0]);
   const auto rangee_position = enfants(m.elements[9]);
-  if (rangee_mode.size() != 2 || rangee_position.size() != 2) return m;
+  const auto rangee_voix = enfants(m.elements[10]);
+  if (rangee_mode.size() != 2 || rangee_position.size() != 2 || rangee_voix.size() != 2) return m;
   m.label_mode = GTK_LABEL(rangee_mode[0]);
   m.astuce = GTK_LABEL(rangee_mode[1]);
   m.mode = GTK_DROP_DOWN(m.elements[1]);
@@ -19,8 +20,10 @@ ControlesMenu controles_menu(PimolaWindow* fenetre) {
   m.niveau_desc = GTK_LABEL(m.elements[7]);
   m.label_position = GTK_LABEL(rangee_position[0]);
   m.position = GTK_SWITCH(rangee_position[1]);
-  m.label_langue = GTK_LABEL(m.elements[11]);
-  m.langue = GTK_DROP_DOWN(m.elements[12]);
+  m.label_voix = GTK_LABEL(rangee_voix[0]);
+  m.voix = GTK_SWITCH(rangee_voix[1]);
+  m.label_langue = GTK_LABEL(m.elements[12]);
+  m.langue = GTK_DROP_DOWN(m.elements[13]);
   return m;
 }
 

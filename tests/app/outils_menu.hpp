@@ -7,7 +7,7 @@ namespace pimola::essai {
 
 struct ControlesMenu {
   GtkWidget* boite = nullptr;
-  std::vector<GtkWidget*> elements;  // the thirteen elements, top to bottom
+  std::vector<GtkWidget*> elements;  // the fourteen elements, top to bottom
   GtkLabel* label_mode = nullptr;
   GtkLabel* astuce = nullptr;
   GtkDropDown* mode = nullptr;
@@ -17,6 +17,8 @@ struct ControlesMenu {
   GtkLabel* niveau_desc = nullptr;
   GtkLabel* label_position = nullptr;
   GtkSwitch* position = nullptr;
+  GtkLabel* label_voix = nullptr;
+  GtkSwitch* voix = nullptr;
   GtkLabel* label_langue = nullptr;
   GtkDropDown* langue = nullptr;
 };

@@ -126,13 +126,13 @@ TEST_F(Fenetre, FirstExerciseShowsInTheSavedModeAndLanguage) {
     ouvre();
     EXPECT_STREQ(gtk_stack_get_visible_child_name(fenetre->_mode_stack), cas.page);
     EXPECT_EQ(etat().serie.exercice_n(), 1);
-    const bool gauche = etat().serie.cible() == "gauche";
+    const bool gauche = etat().serie.cible() == Cote::gauche;
     const std::string attendue =
         cas.consigne_g ? (gauche ? cas.consigne_g : cas.consigne_d)
                        : texte(cas.langue, cle_instruction(*etat().serie.cible(), false));
     EXPECT_EQ(consigne(), attendue);
     EXPECT_EQ(entete(), cas.entete ? cas.entete : texte(cas.langue, "exercice_score", {1, 0}));
-    EXPECT_TRUE(actif(bouton(fenetre, "left")) && actif(bouton(fenetre, "right")));
+    EXPECT_TRUE(actif(bouton(fenetre, Slot::left)) && actif(bouton(fenetre, Slot::right)));
     ferme_fenetre(fenetre);
     fenetre = nullptr;
   }

@@ -44,7 +44,7 @@ TEST_F(Menu, BuiltFromTheRecordWithoutWritingOrStartingAnything) {
   std::ofstream(chemins.config_file) << ecrit;
   fenetre = ouvre_fenetre(options());
   const ControlesMenu m = controles_menu(fenetre);
-  ASSERT_EQ(m.elements.size(), 13u);
+  ASSERT_EQ(m.elements.size(), 14u);
   ASSERT_TRUE(m.langue);
   EXPECT_EQ(gtk_box_get_spacing(GTK_BOX(m.boite)), 8);
   EXPECT_EQ(gtk_widget_get_margin_top(m.boite), 10);
@@ -53,7 +53,7 @@ TEST_F(Menu, BuiltFromTheRecordWithoutWritingOrStartingAnything) {
   gtk_widget_get_size_request(m.boite, &largeur, &hauteur);
   EXPECT_EQ(largeur, 260);
   EXPECT_EQ(hauteur, -1);
-  for (int i : {2, 4, 8, 10}) EXPECT_TRUE(GTK_IS_SEPARATOR(m.elements[i])) << i;
+  for (int i : {2, 4, 8, 11}) EXPECT_TRUE(GTK_IS_SEPARATOR(m.elements[i])) << i;
 
   auto it = [](const char* cle) { return texte("it", cle); };
   EXPECT_EQ(gtk_label_get_text(m.label_mode), it("menu_mode"));
@@ -74,6 +74,12 @@ TEST_F(Menu, BuiltFromTheRecordWithoutWritingOrStartingAnything) {
   EXPECT_EQ(gtk_label_get_text(m.label_position), it("menu_position_aleatoire"));
   EXPECT_FALSE(gtk_switch_get_active(m.position));
   EXPECT_EQ(gtk_widget_get_valign(GTK_WIDGET(m.position)), GTK_ALIGN_CENTER);
+  // The voice switch, right after random position, is on for a record without "voix".
+  EXPECT_EQ(gtk_label_get_text(m.label_voix), it("menu_voix"));
+  EXPECT_TRUE(gtk_widget_get_hexpand(GTK_WIDGET(m.label_voix)));
+  EXPECT_EQ(gtk_label_get_xalign(m.label_voix), 0.0f);
+  EXPECT_TRUE(gtk_switch_get_active(m.voix));
+  EXPECT_EQ(gtk_widget_get_valign(GTK_WIDGET(m.voix)), GTK_ALIGN_CENTER);
   EXPECT_EQ(gtk_label_get_text(m.label_langue), it("menu_langue"));
   std::vector<std::string> noms;
   for (const auto& [code, nom] : LANGUE_NOMS) noms.emplace_back(nom);
@@ -147,7 +153,7 @@ TEST_F(Menu, RandomPositionIsWrittenAndLeavesTheExerciseAsItIs) {
   for (int n = 0; n < 8; ++n) {
     repond_vite(fenetre, true);
     avance_maintenant(fenetre);
-    EXPECT_EQ(etat().serie.cote_slot(), (CoteSlot{"gauche", "droite"}));
+    EXPECT_EQ(etat().serie.cote_slot(), (CoteSlot{Cote::gauche, Cote::droite}));
   }
 }
 
@@ -167,7 +173,7 @@ TEST_F(Menu, ModeIsWrittenAndShowsANewSeriesOfThatMode) {
     EXPECT_STREQ(gtk_stack_get_visible_child_name(fenetre->_mode_stack), cas.mode);
     EXPECT_EQ(etat().serie.exercice_n(), 1);
     EXPECT_EQ(consigne(), texte("fr", cle_instruction(*etat().serie.cible(), cas.objets)));
-    EXPECT_TRUE(actif(bouton(fenetre, "left")));
+    EXPECT_TRUE(actif(bouton(fenetre, Slot::left)));
   }
 }
 
@@ -189,8 +195,8 @@ TEST_F(Menu, AChosenFolderIsWrittenRescannedAndStartsANewSeries) {
   ecrit_png(gauches / "main_gauche.png", {10, 200, 10, 255});
   fenetre->_on_dossier_choisi(gauches);
   EXPECT_EQ(config_ecrite()["images_dir"], gauches.string());
-  EXPECT_TRUE(a_des_images(etat().images, "gauche"));
-  EXPECT_FALSE(a_des_images(etat().images, "droite"));
+  EXPECT_TRUE(a_des_images(etat().images, Cote::gauche));
+  EXPECT_FALSE(a_des_images(etat().images, Cote::droite));
   EXPECT_EQ(etat().serie.exercice_n(), 1);
   EXPECT_EQ(consigne(), texte("fr", "aucune_image"));
   // The same folder again takes in what was added since.

@@ -13,14 +13,9 @@ namespace {
 // A library of the given pictures; the six lists are always there.
 Bibliotheque bibliotheque(const std::vector<std::string>& noms) {
   Bibliotheque images;
-  for (const char* cote : {"gauche", "droite"})
-    for (const char* nature : {"paume", "dos", "indifferent"}) images[cote][nature];
   for (const auto& nom : noms) {
-    const std::string cote = nom.find("gauche") != std::string::npos ? "gauche" : "droite";
-    const std::string nature = nom.find("paume") != std::string::npos ? "paume"
-                               : nom.find("dos") != std::string::npos ? "dos"
-                                                                      : "indifferent";
-    images[cote][nature].push_back(nom);
+    const auto classement = classe_nom(nom);
+    images.ajoute(classement->cote, classement->nature, nom);
   }
   return images;
 }
@@ -35,7 +30,7 @@ struct Tirages {
 Tirages tire(const Bibliotheque& images, int niveau, bool position, int nombre,
              std::uint64_t graine = 11) {
   Hasard hasard(graine);
-  std::optional<std::string> precedente;
+  std::optional<Cote> precedente;
   int repetitions = 0;
   Tirages t;
   for (int i = 0; i < nombre; ++i) {
@@ -61,13 +56,13 @@ TEST(PlanMains, LevelsDecideNaturesAndTilts) {
     std::set<std::string> natures;
     for (const PlanMains& plan : t.plans) {
       for (const MainTiree* main : {&plan.left, &plan.right}) {
-        natures.insert(main->nature);
+        natures.insert(std::string(mot(main->nature)));
         ASSERT_GE(main->angle, -ANGLE_MAX);
         ASSERT_LE(main->angle, ANGLE_MAX);
         inclinees += main->angle != 0.0;
         // The picture shows the slot's nature.
         ASSERT_TRUE(main->image);
-        ASSERT_NE(main->image->string().find(main->nature), std::string::npos);
+        ASSERT_NE(main->image->string().find(mot(main->nature)), std::string::npos);
       }
       natures_differentes += plan.left.nature != plan.right.nature;
     }
@@ -104,11 +99,11 @@ TEST(PlanMains, PlacementFollowsRandomPosition) {
     for (const PlanMains& plan : t.plans) {
       ASSERT_TRUE(plan.cote_slot.left && plan.cote_slot.right);
       EXPECT_NE(*plan.cote_slot.left, *plan.cote_slot.right);
-      a_gauche.insert(*plan.cote_slot.left);
-      cibles.insert(plan.cible);
+      a_gauche.insert(std::string(mot(*plan.cote_slot.left)));
+      cibles.insert(std::string(mot(plan.cible)));
       // Each slot's picture is a picture of the side it shows.
-      EXPECT_NE(plan.left.image->string().find(*plan.cote_slot.left), std::string::npos);
-      EXPECT_NE(plan.right.image->string().find(*plan.cote_slot.right), std::string::npos);
+      EXPECT_NE(plan.left.image->string().find(mot(*plan.cote_slot.left)), std::string::npos);
+      EXPECT_NE(plan.right.image->string().find(mot(*plan.cote_slot.right)), std::string::npos);
     }
     const std::set<std::string> attendu =
         position ? std::set<std::string>{"droite", "gauche"} : std::set<std::string>{"gauche"};
@@ -124,8 +119,8 @@ TEST(PlanMains, NoCommonNatureAsksForAnyPicture) {
   for (int niveau : {1, 2}) {
     const Tirages t = tire(images, niveau, false, 50);
     for (const PlanMains& plan : t.plans) {
-      EXPECT_EQ(plan.left.nature, "indifferent");
-      EXPECT_EQ(plan.right.nature, "indifferent");
+      EXPECT_EQ(plan.left.nature, Nature::indifferent);
+      EXPECT_EQ(plan.right.nature, Nature::indifferent);
       EXPECT_EQ(plan.left.image, std::filesystem::path("gauche_paume.png"));
       EXPECT_EQ(plan.right.image, std::filesystem::path("droite_dos.png"));
     }
@@ -136,10 +131,10 @@ TEST(PlanMains, ASideWithoutPicturesDrawsNothing) {
   for (const auto& noms : {std::vector<std::string>{}, std::vector<std::string>{"gauche_dos.png"},
                            std::vector<std::string>{"droite_paume.png"}}) {
     Hasard hasard(5), temoin(5);
-    std::optional<std::string> precedente = "gauche";
+    std::optional<Cote> precedente = Cote::gauche;
     int repetitions = 2;
     EXPECT_FALSE(tire_plan_mains(bibliotheque(noms), 4, true, precedente, repetitions, hasard));
-    EXPECT_EQ(precedente, "gauche");
+    EXPECT_EQ(precedente, Cote::gauche);
     EXPECT_EQ(repetitions, 2);
     EXPECT_EQ(hasard.entier(0, 1 << 30), temoin.entier(0, 1 << 30));
   }

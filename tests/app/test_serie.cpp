@@ -19,12 +19,12 @@ const std::vector<std::string_view> IMAGES{"chat", "soleil"};
 TEST(TireCible, NeverFourOfOneSideInARow) {
   for (std::uint64_t graine = 0; graine < 20; ++graine) {
     Hasard hasard(graine);
-    std::optional<std::string> precedente;
+    std::optional<Cote> precedente;
     int repetitions = 0;
-    std::string derniere;
+    std::optional<Cote> derniere;
     int suite = 0;
     for (int i = 0; i < 500; ++i) {
-      const std::string cible = tire_cible(precedente, repetitions, hasard);
+      const Cote cible = tire_cible(precedente, repetitions, hasard);
       suite = (cible == derniere) ? suite + 1 : 1;
       derniere = cible;
       ASSERT_LE(suite, MAX_REPETITIONS_CONSIGNE) << "seed " << graine << " draw " << i;
@@ -37,48 +37,49 @@ TEST(TireCible, NeverFourOfOneSideInARow) {
 // After three of one side the other comes, and no random draw is spent on it.
 TEST(TireCible, AfterThreeInARowTheOtherSideComesWithoutADraw) {
   struct Cas {
-    const char* precedente;
+    Cote precedente;
     int repetitions;
-    const char* attendue;
+    Cote attendue;
   };
-  for (const Cas& cas : {Cas{"gauche", 3, "droite"}, Cas{"droite", 3, "gauche"},
-                         Cas{"gauche", 4, "droite"}}) {
+  using enum Cote;
+  for (const Cas& cas : {Cas{gauche, 3, droite}, Cas{droite, 3, gauche}, Cas{gauche, 4, droite}}) {
     Hasard hasard(7);
     Hasard temoin(7);
-    std::optional<std::string> precedente = cas.precedente;
+    std::optional<Cote> precedente = cas.precedente;
     int repetitions = cas.repetitions;
     EXPECT_EQ(tire_cible(precedente, repetitions, hasard), cas.attendue);
     EXPECT_EQ(repetitions, 1);
     EXPECT_EQ(precedente, cas.attendue);
-    EXPECT_EQ(hasard.entier(0, 1 << 30), temoin.entier(0, 1 << 30)) << cas.precedente;
+    EXPECT_EQ(hasard.entier(0, 1 << 30), temoin.entier(0, 1 << 30)) << mot(cas.precedente);
   }
 }
 
 TEST(TireCible, ShorterRunsAndAFreshMemoryDrawBothSides) {
   struct Cas {
-    std::optional<std::string> precedente;
+    std::optional<Cote> precedente;
     int repetitions;
   };
-  for (const Cas& cas : {Cas{std::nullopt, 0}, Cas{std::nullopt, 3}, Cas{"gauche", 2},
-                         Cas{"droite", 1}}) {
-    std::set<std::string> vues;
+  for (const Cas& cas : {Cas{std::nullopt, 0}, Cas{std::nullopt, 3}, Cas{Cote::gauche, 2},
+                         Cas{Cote::droite, 1}}) {
+    std::set<Cote> vues;
     for (std::uint64_t graine = 0; graine < 40; ++graine) {
       Hasard hasard(graine);
       auto precedente = cas.precedente;
       int repetitions = cas.repetitions;
-      const std::string cible = tire_cible(precedente, repetitions, hasard);
+      const Cote cible = tire_cible(precedente, repetitions, hasard);
       vues.insert(cible);
       // The run grows only when the side repeats.
       EXPECT_EQ(repetitions, cible == cas.precedente ? cas.repetitions + 1 : 1);
     }
-    EXPECT_EQ(vues, (std::set<std::string>{"droite", "gauche"})) << cas.repetitions;
+    EXPECT_EQ(vues, (std::set<Cote>{Cote::droite, Cote::gauche})) << cas.repetitions;
   }
 }
 
 TEST(PlanObjets, HeightsCategoriesAndNamesCoverTheirRanges) {
   Hasard hasard(3);
-  std::optional<std::string> precedente;
+  std::optional<Cote> precedente;
   int repetitions = 0;
+  std::set<Cote> cibles;
   std::map<std::string, std::set<std::string>> noms_vus;
   std::set<int> hauteurs;
   bool meme_objet = false;
@@ -91,11 +92,12 @@ TEST(PlanObjets, HeightsCategoriesAndNamesCoverTheirRanges) {
       noms_vus[objet->categorie].insert(objet->nom);
     }
     meme_objet |= plan.left.categorie == plan.right.categorie && plan.left.nom == plan.right.nom;
-    ASSERT_TRUE(plan.cible == "gauche" || plan.cible == "droite");
+    cibles.insert(plan.cible);
   }
   EXPECT_EQ(noms_vus["formes"], (std::set<std::string>{"cercle", "carre", "triangle"}));
   EXPECT_EQ(noms_vus["images"], (std::set<std::string>{"chat", "soleil"}));
   EXPECT_EQ(noms_vus.size(), 2u);
+  EXPECT_EQ(cibles.size(), 2u);
   EXPECT_TRUE(hauteurs.count(0) && hauteurs.count(280));
   EXPECT_TRUE(meme_objet);
 }
@@ -106,7 +108,7 @@ TEST(PlanObjets, DrawsInTheGamesOrder) {
   for (std::uint64_t graine = 0; graine < 10; ++graine) {
     Hasard hasard(graine);
     Hasard rejeu(graine);
-    std::optional<std::string> precedente;
+    std::optional<Cote> precedente;
     int repetitions = 0;
     const PlanObjets plan = tire_plan_objets(FORMES, IMAGES, precedente, repetitions, hasard);
     for (const ObjetTire* objet : {&plan.left, &plan.right}) {
@@ -116,7 +118,7 @@ TEST(PlanObjets, DrawsInTheGamesOrder) {
     }
     EXPECT_EQ(plan.left.y, rejeu.entier(0, 280));
     EXPECT_EQ(plan.right.y, rejeu.entier(0, 280));
-    EXPECT_EQ(plan.cible, rejeu.pile_ou_face() ? "droite" : "gauche");
+    EXPECT_EQ(plan.cible, rejeu.pile_ou_face() ? Cote::droite : Cote::gauche);
   }
 }
 
@@ -138,19 +140,19 @@ TEST(Textes, InstructionLineSaysWhatItShows) {
   using A = AffichageConsigne;
   struct Cas {
     A affichage;
-    const char* cible;
+    Cote cible;
     bool objets;
     TexteAffiche attendu;
   };
   const Cas cas_list[] = {
-      {A::instruction, "gauche", false, {"consigne_gauche", {}, {}}},
-      {A::instruction, "droite", false, {"consigne_droite", {}, {}}},
-      {A::instruction, "gauche", true, {"consigne_gauche_image", {}, {}}},
-      {A::instruction, "droite", true, {"consigne_droite_image", {}, {}}},
-      {A::bravo, "gauche", true, {"bravo", {}, {}}},
-      {A::erreur, "droite", false, {"erreur", {}, {}}},
-      {A::aucune_image, "gauche", false, {"aucune_image", {}, {}}},
-      {A::fin_score, "droite", true, {"fin_score", {}, 6}},
+      {A::instruction, Cote::gauche, false, {"consigne_gauche", {}, {}}},
+      {A::instruction, Cote::droite, false, {"consigne_droite", {}, {}}},
+      {A::instruction, Cote::gauche, true, {"consigne_gauche_image", {}, {}}},
+      {A::instruction, Cote::droite, true, {"consigne_droite_image", {}, {}}},
+      {A::bravo, Cote::gauche, true, {"bravo", {}, {}}},
+      {A::erreur, Cote::droite, false, {"erreur", {}, {}}},
+      {A::aucune_image, Cote::gauche, false, {"aucune_image", {}, {}}},
+      {A::fin_score, Cote::droite, true, {"fin_score", {}, 6}},
   };
   for (const Cas& cas : cas_list)
     EXPECT_EQ(texte_consigne(cas.affichage, cas.cible, cas.objets, 6), cas.attendu)

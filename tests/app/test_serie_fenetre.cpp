@@ -78,7 +78,7 @@ TEST_F(SerieFenetre, FullSeriesToTheEndScreenAndReplayInBothModes) {
     EXPECT_EQ(entete(), ENTETE_1);
     EXPECT_EQ(etat().serie.score(), 0);
     EXPECT_FALSE(visible(GTK_WIDGET(fenetre->_bouton_rejouer)));
-    EXPECT_TRUE(actif(bouton(fenetre, "left")) && actif(bouton(fenetre, "right")));
+    EXPECT_TRUE(actif(bouton(fenetre, Slot::left)) && actif(bouton(fenetre, Slot::right)));
     ferme_fenetre(fenetre);
     fenetre = nullptr;
   }
@@ -88,9 +88,9 @@ TEST_F(SerieFenetre, ClicksAreIgnoredWhileTheButtonsAreDisabled) {
   ouvre();
   ASSERT_TRUE(repond(fenetre, false));
   const std::string avant = entete();
-  for (const char* slot : {"left", "right"}) {
+  for (Slot slot : SLOTS) {
     EXPECT_FALSE(actif(bouton(fenetre, slot)));
-    EXPECT_FALSE(active(bouton(fenetre, slot))) << slot;
+    EXPECT_FALSE(active(bouton(fenetre, slot))) << (slot == Slot::left ? "left" : "right");
   }
   EXPECT_EQ(entete(), avant);
   EXPECT_EQ(consigne(), "Erreur !");
@@ -109,7 +109,7 @@ TEST_F(SerieFenetre, TheNextExerciseComesOnItsOwnAfterTheAnswer) {
   EXPECT_GE(g_get_monotonic_time() - debut, 1000 * 1000);
   EXPECT_EQ(etat().source_enchainement, 0u);
   EXPECT_EQ(entete(), score_fr(2, 1));
-  EXPECT_TRUE(actif(bouton(fenetre, "left")));
+  EXPECT_TRUE(actif(bouton(fenetre, Slot::left)));
   EXPECT_FALSE(a_classe(GTK_WIDGET(fenetre->_label_consigne), "consigne-bravo"));
 }
 
@@ -173,7 +173,7 @@ TEST_F(SerieFenetre, WithoutPicturesForASideNothingMovesOn) {
       EXPECT_FALSE(active(b));
     }
     // A click that reaches the engine anyway finds no side in its slot.
-    fenetre->_clique("left");
+    fenetre->_clique(Slot::left);
     EXPECT_EQ(etat().source_enchainement, 0u);
     EXPECT_EQ(etat().serie.exercice_n(), 1);
     EXPECT_EQ(consigne(), texte("fr", "aucune_image"));

@@ -44,8 +44,8 @@ struct Partie {
 
   void nouvelle() { serie.nouvelle(reglages, images); }
   std::optional<Son> avance() { return serie.avance(reglages, images); }
-  std::string slot(bool juste) const {
-    return (serie.cote_slot().left == serie.cible()) == juste ? "left" : "right";
+  Slot slot(bool juste) const {
+    return (serie.cote_slot().left == serie.cible()) == juste ? Slot::left : Slot::right;
   }
   // Answers then advances; gives the answer.
   Reponse joue(bool juste) {
@@ -128,15 +128,13 @@ TEST(SerieRegles, AFullSeriesGoesThroughItsStatesAndTexts) {
 
 
 // An answer counts once, only while an exercise asks: not a second time, not
-// in the no-pictures state, not on the end screen, not for an unknown slot.
+// in the no-pictures state, not on the end screen.
 TEST(SerieRegles, AnswersOutsideAQuestionChangeNothing) {
   Partie partie(3);
   Serie& serie = partie.serie;
   partie.nouvelle();
-  EXPECT_FALSE(serie.repond("milieu"));
-  EXPECT_EQ(serie.etat(), EtatSerie::question);
   ASSERT_TRUE(serie.repond(partie.slot(true)));
-  for (const char* slot : {"left", "right"}) EXPECT_FALSE(serie.repond(slot)) << slot;
+  for (Slot slot : SLOTS) EXPECT_FALSE(serie.repond(slot));
   EXPECT_EQ(serie.score(), 1);
   EXPECT_EQ(serie.texte_consigne().cle, "bravo");
   while (serie.etat() != EtatSerie::fin) {
@@ -144,7 +142,7 @@ TEST(SerieRegles, AnswersOutsideAQuestionChangeNothing) {
     serie.repond(partie.slot(true));
   }
   const CoteSlot carte = serie.cote_slot();
-  for (const char* slot : {"left", "right"}) EXPECT_FALSE(serie.repond(slot)) << slot;
+  for (Slot slot : SLOTS) EXPECT_FALSE(serie.repond(slot));
   // The end screen keeps the last map, takes no answer and no further advance.
   EXPECT_EQ(serie.cote_slot(), carte);
   EXPECT_FALSE(partie.avance());
@@ -166,7 +164,7 @@ TEST(SerieRegles, WithoutPicturesForASideNothingIsDrawnOrAsked) {
     EXPECT_FALSE(serie.cible());
     EXPECT_EQ(serie.texte_consigne().cle, "aucune_image");
     EXPECT_EQ(serie.texte_entete(), (TexteAffiche{"exercice_score", 1, 0}));
-    for (const char* slot : {"left", "right"}) EXPECT_FALSE(serie.repond(slot));
+    for (Slot slot : SLOTS) EXPECT_FALSE(serie.repond(slot));
     EXPECT_EQ(serie.exercice_n(), 1);
     EXPECT_EQ(partie.hasard.entier(0, 1 << 30), temoin.entier(0, 1 << 30));
   }
@@ -193,10 +191,10 @@ TEST(SerieRegles, NeverFourTargetsOfOneSideInARowAndEachSeriesStartsAfresh) {
   for (bool objets : {false, true}) {
     Partie partie(12);
     partie.reglages.objets = objets;
-    std::set<std::string> premieres;
+    std::set<Cote> premieres;
     for (int n_serie = 0; n_serie < 40; ++n_serie) {
       partie.nouvelle();
-      std::optional<std::string> derniere;
+      std::optional<Cote> derniere;
       int suite = 0;
       premieres.insert(*partie.serie.cible());
       while (partie.serie.etat() != EtatSerie::fin) {
@@ -206,7 +204,7 @@ TEST(SerieRegles, NeverFourTargetsOfOneSideInARowAndEachSeriesStartsAfresh) {
         partie.joue(true);
       }
     }
-    EXPECT_EQ(premieres, (std::set<std::string>{"gauche", "droite"}));
+    EXPECT_EQ(premieres, (std::set<Cote>{Cote::gauche, Cote::droite}));
   }
 }
 
@@ -258,7 +256,7 @@ TEST(SerieRegles, PlacementOfHandsAndObjects) {
     partie.reglages.objets = cas.objets;
     partie.reglages.position_aleatoire = cas.position_aleatoire;
     partie.nouvelle();
-    std::set<std::optional<std::string>> a_gauche;
+    std::set<std::optional<Cote>> a_gauche;
     std::set<int> hauteurs;
     for (int n = 1; n <= 10; ++n) {
       a_gauche.insert(partie.serie.cote_slot().left);
@@ -273,7 +271,7 @@ TEST(SerieRegles, PlacementOfHandsAndObjects) {
     }
     EXPECT_EQ(a_gauche.size(), cas.les_deux_placements ? 2u : 1u);
     if (!cas.les_deux_placements) {
-      EXPECT_EQ(*a_gauche.begin(), "gauche");
+      EXPECT_EQ(*a_gauche.begin(), Cote::gauche);
     }
     if (cas.objets) {
       EXPECT_GT(hauteurs.size(), 10u);

@@ -42,7 +42,7 @@ std::string decrit(const MainTiree& main) {
   char angle[32];
   std::snprintf(angle, sizeof angle, "%.9f", main.angle);
   const std::string image = main.image ? main.image->filename().string() : "-";
-  return main.nature + ":" + image + "@" + angle;
+  return std::string(mot(main.nature)) + ":" + image + "@" + angle;
 }
 
 
@@ -50,18 +50,23 @@ std::string decrit(const ObjetTire& objet) {
   return objet.categorie + ":" + objet.nom + "@" + std::to_string(objet.y);
 }
 
+
+std::string decrit(const std::optional<Cote>& cote) {
+  return cote ? std::string(mot(*cote)) : "-";
+}
+
 }  // namespace
 
 
 std::string decrit(const PlanMains& plan) {
-  return "cible=" + plan.cible + " slots=" + plan.cote_slot.left.value_or("-") + "," +
-         plan.cote_slot.right.value_or("-") + " left=" + decrit(plan.left) +
+  return "cible=" + decrit(plan.cible) + " slots=" + decrit(plan.cote_slot.left) + "," +
+         decrit(plan.cote_slot.right) + " left=" + decrit(plan.left) +
          " right=" + decrit(plan.right);
 }
 
 
 std::string decrit(const PlanObjets& plan) {
-  return "cible=" + plan.cible + " left=" + decrit(plan.left) + " right=" + decrit(plan.right);
+  return "cible=" + decrit(plan.cible) + " left=" + decrit(plan.left) + " right=" + decrit(plan.right);
 }
 
 

@@ -1,6 +1,6 @@
 // Shows the real window in one state and stays up, so that
 // tools/screenshots.sh can take its picture:
-//   pimola_vitrine mains|objets|reponse|menu|fin
+//   pimola_vitrine mains|objets|reponse|menu|fin [language code]
 // It plays with the repository's default pictures and logo, in a throw-away
 // home folder, silently, with a fixed seed. It prints "pret" once on show.
 #include <cstdio>
@@ -15,7 +15,8 @@ using namespace pimola::essai;
 
 namespace {
 
-OptionsFenetre options_vitrine(const DossierTemporaire& home, const std::string& etat) {
+OptionsFenetre options_vitrine(const DossierTemporaire& home, const std::string& etat,
+                               const std::string& langue) {
   OptionsFenetre o;
   o.chemins = CheminsUtilisateur::depuis_home(home.chemin());
   o.graine = 4;
@@ -27,6 +28,7 @@ OptionsFenetre options_vitrine(const DossierTemporaire& home, const std::string&
   config["images_dir"] = (std::filesystem::path(PIMOLA_SOURCE_DIR) / "mains_defaut").string();
   config["niveau"] = etat == "mains" ? 4 : 1;
   config["mode"] = etat == "objets" ? "objets" : "mains";
+  if (!langue.empty()) config["language"] = langue;
   std::filesystem::create_directories(o.chemins.config_dir);
   sauvegarde_config(config, o.chemins);
   return o;
@@ -44,7 +46,7 @@ void amene(PimolaWindow* fenetre, const std::string& etat) {
 int main(int argc, char** argv) {
   const std::string etat = argc > 1 ? argv[1] : "mains";
   DossierTemporaire home;
-  PimolaWindow* fenetre = ouvre_fenetre(options_vitrine(home, etat));
+  PimolaWindow* fenetre = ouvre_fenetre(options_vitrine(home, etat, argc > 2 ? argv[2] : ""));
   gtk_window_set_title(GTK_WINDOW(fenetre), fenetre->t("title").c_str());
   amene(fenetre, etat);
   itere_jusqu_a([] { return false; }, 500);

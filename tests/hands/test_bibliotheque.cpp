@@ -18,22 +18,18 @@ void touche(const fs::path& chemin) { essai::ecrit_fichier(chemin, ""); }
 // Where each path of the library lies: path -> (side, nature).
 std::map<fs::path, std::pair<std::string, std::string>> places(const Bibliotheque& images) {
   std::map<fs::path, std::pair<std::string, std::string>> resultat;
-  for (const auto& [cote, natures] : images)
-    for (const auto& [nature, chemins] : natures)
-      for (const auto& chemin : chemins) {
+  for (Cote cote : COTES)
+    for (Nature nature : TOUTES_NATURES)
+      for (const auto& chemin : images.images(cote, nature)) {
         EXPECT_FALSE(resultat.contains(chemin)) << chemin << " is in two lists";
-        resultat[chemin] = {cote, nature};
+        resultat[chemin] = {std::string(mot(cote)), std::string(mot(nature))};
       }
   return resultat;
 }
 
 void attend_six_listes_vides(const Bibliotheque& images) {
   EXPECT_EQ(images, bibliotheque_vide());
-  ASSERT_EQ(images.size(), 2u);
-  for (const char* cote : {"gauche", "droite"}) {
-    ASSERT_EQ(images.at(cote).size(), 3u) << cote;
-    for (const auto& [nature, chemins] : images.at(cote)) EXPECT_TRUE(chemins.empty());
-  }
+  EXPECT_TRUE(places(images).empty());
 }
 
 }  // namespace
@@ -104,7 +100,10 @@ TEST(ClasseNom, RemovesOnlyTheLastExtensionAndLowersOnlyAsciiLetters) {
     const auto classement = classe_nom(c.nom);
     ASSERT_EQ(classement.has_value(), c.attendu.has_value()) << c.nom;
     if (classement) {
-      EXPECT_EQ(std::make_pair(classement->cote, classement->nature), *c.attendu) << c.nom;
+      EXPECT_EQ(std::make_pair(std::string(mot(classement->cote)),
+                               std::string(mot(classement->nature))),
+                *c.attendu)
+          << c.nom;
     }
   }
 }
@@ -118,7 +117,7 @@ TEST(ScanImages, ListsAreInByteOrderOfFileNames) {
 
   const auto images = scan_images(dossier.chemin());
   std::vector<std::string> noms;
-  for (const auto& chemin : images.at("gauche").at("indifferent"))
+  for (const auto& chemin : images.images(Cote::gauche, Nature::indifferent))
     noms.push_back(chemin.filename().native());
   EXPECT_EQ(noms, ordre);
   EXPECT_EQ(scan_images(dossier.chemin()), images);
@@ -137,9 +136,9 @@ TEST(ScanImages, CollectsEntriesOfAnyKindUnderTheFolderPathAsGiven) {
   // Neither the link to the folder nor the ".." is resolved in the paths.
   for (const fs::path& vu : {racine / "lien", racine / "autre" / ".." / "images"}) {
     const auto images = scan_images(vu);
-    EXPECT_EQ(images.at("gauche").at("indifferent"),
+    EXPECT_EQ(images.images(Cote::gauche, Nature::indifferent),
               (std::vector<fs::path>{vu / "rep_gauche.png", vu / "vrai_gauche.gif"}));
-    EXPECT_EQ(images.at("droite").at("dos"), std::vector<fs::path>{vu / "casse_droite_dos.jpg"});
+    EXPECT_EQ(images.images(Cote::droite, Nature::dos), std::vector<fs::path>{vu / "casse_droite_dos.jpg"});
   }
 }
 
@@ -162,7 +161,7 @@ TEST(ScanImages, AnythingButAListableFolderGivesTheEmptyLibrary) {
     SCOPED_TRACE(chemin);
     const auto images = scan_images(chemin);
     attend_six_listes_vides(images);
-    EXPECT_FALSE(a_des_images(images, "gauche"));
+    EXPECT_FALSE(a_des_images(images, Cote::gauche));
     EXPECT_TRUE(natures_communes(images).empty());
   }
   fs::permissions(racine / "fermé", fs::perms::owner_all);
@@ -174,7 +173,8 @@ fs::path p(const char* nom) { return fs::path("/m") / nom; }
 
 Bibliotheque bibliotheque(std::initializer_list<std::tuple<const char*, const char*, const char*>> chemins) {
   Bibliotheque images = bibliotheque_vide();
-  for (const auto& [cote, nature, nom] : chemins) images[cote][nature].push_back(p(nom));
+  for (const auto& [cote, nature, nom] : chemins)
+    images.ajoute(*cote_du_mot(cote), *nature_du_mot(nature), p(nom));
   return images;
 }
 
@@ -197,15 +197,18 @@ TEST(NaturesCommunes, KeepsTheStatedNaturesBothSidesShowInOrder) {
        {"dos"}},
       {bibliotheque({{"gauche", "paume", "gp"}, {"droite", "indifferent", "di"}}), {}},
   };
-  for (const auto& c : cas) EXPECT_EQ(natures_communes(c.images), c.communes);
+  for (const auto& c : cas) {
+    std::vector<std::string> communes;
+    for (Nature nature : natures_communes(c.images)) communes.emplace_back(mot(nature));
+    EXPECT_EQ(communes, c.communes);
+  }
 }
 
 TEST(ADesImages, CountsPicturesOfAnyNature) {
   const auto images = bibliotheque({{"gauche", "dos", "gd"}});
-  EXPECT_TRUE(a_des_images(images, "gauche"));
-  EXPECT_FALSE(a_des_images(images, "droite"));
-  EXPECT_FALSE(a_des_images(images, "haut"));
-  EXPECT_TRUE(a_des_images(bibliotheque({{"droite", "indifferent", "di"}}), "droite"));
+  EXPECT_TRUE(a_des_images(images, Cote::gauche));
+  EXPECT_FALSE(a_des_images(images, Cote::droite));
+  EXPECT_TRUE(a_des_images(bibliotheque({{"droite", "indifferent", "di"}}), Cote::droite));
 }
 
 TEST(ChoisirImage, DrawsUniformlyAmongTheCandidatesOfTheAskedNature) {
@@ -224,17 +227,15 @@ TEST(ChoisirImage, DrawsUniformlyAmongTheCandidatesOfTheAskedNature) {
       {"gauche", "dos", {{p("i1"), 0.5}, {p("i2"), 0.5}}},
       {"gauche", "paume", {{p("p1"), 1 / 3.0}, {p("i1"), 1 / 3.0}, {p("i2"), 1 / 3.0}}},
       {"gauche", "indifferent", {{p("i1"), 0.5}, {p("i2"), 0.5}}},
-      {"gauche", "autre", {{p("i1"), 0.5}, {p("i2"), 0.5}}},
       {"droite", "dos", {{p("d1"), 1.0}}},
       {"droite", "indifferent", {{p("p1"), 1 / 3.0}, {p("p2"), 1 / 3.0}, {p("d1"), 1 / 3.0}}},
-      {"droite", "autre", {{p("p1"), 1 / 3.0}, {p("p2"), 1 / 3.0}, {p("d1"), 1 / 3.0}}},
   };
   constexpr int TIRAGES = 30000;
   Hasard hasard(2024);
   for (const auto& c : cas) {
     SCOPED_TRACE(std::string(c.cote) + "/" + c.nature);
     std::map<fs::path, int> comptes;
-    for (int i = 0; i < TIRAGES; ++i) ++comptes[choisir_image(images, c.cote, c.nature, hasard).value()];
+    for (int i = 0; i < TIRAGES; ++i) ++comptes[choisir_image(images, *cote_du_mot(c.cote), *nature_du_mot(c.nature), hasard).value()];
     ASSERT_EQ(comptes.size(), c.probabilites.size());
     for (const auto& [chemin, probabilite] : c.probabilites)
       EXPECT_NEAR(comptes[chemin] / double(TIRAGES), probabilite, 0.015) << chemin;
@@ -245,7 +246,7 @@ TEST(ChoisirImage, FallsBackOnTheOtherFaceOnlyWhenNothingElseIsThere) {
   const auto images = bibliotheque({{"droite", "paume", "p1"}, {"droite", "paume", "p2"}});
   Hasard hasard(9);
   std::map<fs::path, int> comptes;
-  for (int i = 0; i < 20000; ++i) ++comptes[choisir_image(images, "droite", "dos", hasard).value()];
+  for (int i = 0; i < 20000; ++i) ++comptes[choisir_image(images, Cote::droite, Nature::dos, hasard).value()];
   ASSERT_EQ(comptes.size(), 2u);
   EXPECT_NEAR(comptes[p("p1")] / 20000.0, 0.5, 0.015);
 }
@@ -255,10 +256,10 @@ TEST(ChoisirImage, MakesOneDrawPerCallAndNoneForAnEmptySide) {
                                     {"gauche", "indifferent", "i1"}});
   Hasard hasard(77), temoin(77);
   for (int i = 0; i < 50; ++i) {
-    const auto chemin = choisir_image(images, "gauche", "dos", hasard);
+    const auto chemin = choisir_image(images, Cote::gauche, Nature::dos, hasard);
     const std::vector<fs::path> candidats{p("d1"), p("d2"), p("i1")};
     EXPECT_EQ(chemin, candidats[temoin.indice(3)]);
-    EXPECT_EQ(choisir_image(images, "droite", "dos", hasard), std::nullopt);
+    EXPECT_EQ(choisir_image(images, Cote::droite, Nature::dos, hasard), std::nullopt);
   }
   // Still in step: the calls on the empty side drew nothing.
   EXPECT_EQ(hasard.entier(0, 1 << 30), temoin.entier(0, 1 << 30));

@@ -210,7 +210,7 @@ TEST(MainsDefaut, ChaqueImageLivreeSeDecodeEtTientDansLeBouton) {
     SCOPED_TRACE(nom);
     const auto classement = classe_nom(nom);
     ASSERT_TRUE(classement);
-    EXPECT_NE(classement->nature, INDIFFERENT);
+    EXPECT_NE(classement->nature, Nature::indifferent);
     const auto decodee = decode_image(entree.path(), TAILLE_TRAVAIL);
     ASSERT_TRUE(decodee);
     EXPECT_EQ(decodee->reduction, 1);

@@ -143,7 +143,7 @@ const Cas CAS_DOSSIERS_IMAGES[] = {
 class DossierImagesHostile : public ::testing::TestWithParam<Cas> {};
 
 bool bibliotheque_vide_de(const Bibliotheque& images) {
-  return !a_des_images(images, "gauche") && !a_des_images(images, "droite");
+  return !a_des_images(images, Cote::gauche) && !a_des_images(images, Cote::droite);
 }
 
 TEST_P(DossierImagesHostile, BibliothequeVide) {
@@ -174,9 +174,9 @@ TEST(DossierImagesHostile, ChaqueEntreeDonneImageOuPlaceholder) {
   const Issue issue = dans_enfant([&] {
     const Bibliotheque images = scan_images(m);
     std::size_t total = 0, vues = 0;
-    for (const auto& [cote, natures] : images)
-      for (const auto& [nature, chemins] : natures)
-        for (const auto& chemin : chemins) {
+    for (Cote cote : COTES)
+      for (Nature nature : TOUTES_NATURES)
+        for (const auto& chemin : images.images(cote, nature)) {
           ++total;
           const ImageRGBA canevas = prepare_image(chemin);
           vues += canevas.pixel(BTN_SIZE / 2, BTN_SIZE / 2) != COULEUR_PLACEHOLDER;

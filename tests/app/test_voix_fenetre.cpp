@@ -1,0 +1,206 @@
+// Spoken instructions in the real window: which recording each exercise asks
+// the sound script for, in which language, the repeat on a click of the
+// instruction line, the new language after a change, and the silences.
+#include "tests/app/fixture_fenetre.hpp"
+#include "tests/app/outils_menu.hpp"
+#include "tests/sound/outils_son.hpp"
+#include "voice/voix.hpp"
+
+using namespace pimola;
+using namespace pimola::essai;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Shipped voices for French, English and German in a folder of the test's
+// own; the teacher's folder is under the throw-away home.
+class VoixFenetre : public FixtureFenetre {
+protected:
+  void SetUp() override {
+    FixtureFenetre::SetUp();
+    for (const char* code : {"fr", "en", "de"})
+      for (std::string_view cle : CLES_VOIX)
+        ecrit_fichier(livrees / code / (std::string(cle) + ".wav"), "RIFF\0\0\0\0WAVE");
+  }
+
+  OptionsFenetre options() {
+    OptionsFenetre o = FixtureFenetre::options();
+    o.cherche_voix = [this] { return std::optional(livrees); };
+    return o;
+  }
+
+  PimolaWindow* ouvre() {
+    sauvegarde_config(config, chemins);
+    fenetre = ouvre_fenetre(options());
+    return fenetre;
+  }
+
+  // The recordings handed to the sound script so far, once every script has
+  // ended: the journal also holds the feedback sounds, which are left out.
+  std::vector<std::string> dites() {
+    EXPECT_TRUE(pimola::test::attend_fin_des_enfants());
+    std::vector<std::string> voix;
+    for (const std::string& ligne : lignes(journal))
+      if (ligne.find("/voix/") != std::string::npos) voix.push_back(ligne);
+    return voix;
+  }
+
+  std::string livree(const std::string& code) const {
+    return livrees / code / (cle_instruction(*fenetre->etat->serie.cible(), objets()) + ".wav");
+  }
+  bool objets() const { return fenetre->etat->serie.objets(); }
+
+  // What a click on the instruction line delivers: its click gesture's release.
+  void clique_consigne() {
+    g_autoptr(GListModel) controleurs =
+        gtk_widget_observe_controllers(GTK_WIDGET(fenetre->_label_consigne));
+    int trouves = 0;
+    for (guint i = 0; i < g_list_model_get_n_items(controleurs); ++i) {
+      g_autoptr(GObject) c = G_OBJECT(g_list_model_get_item(controleurs, i));
+      if (!GTK_IS_GESTURE_CLICK(c)) continue;
+      g_signal_emit_by_name(c, "released", 1, 10.0, 10.0);
+      ++trouves;
+    }
+    EXPECT_EQ(trouves, 1) << "the instruction line listens to clicks once";
+  }
+
+  fs::path livrees = home / "programme" / "voix";
+  fs::path enseignant() const { return chemins.config_dir / "voix"; }
+};
+
+
+TEST_F(VoixFenetre, EveryExerciseSaysItsInstructionAndTheEndScreenSaysNothing) {
+  for (const char* mode : {"mains", "objets"}) {
+    SCOPED_TRACE(mode);
+    std::error_code ignore;
+    fs::remove(journal, ignore);
+    config["mode"] = mode;
+    ouvre();
+    for (int n = 1; n <= NB_EXERCICES; ++n) {
+      const auto voix = dites();
+      ASSERT_EQ(voix.size(), static_cast<std::size_t>(n)) << "exercise " << n;
+      EXPECT_EQ(voix.back(), livree("fr"));
+      repond_vite(fenetre, n % 3 != 0);
+      EXPECT_EQ(dites().size(), static_cast<std::size_t>(n)) << "the feedback is not said";
+      avance_maintenant(fenetre);
+    }
+    ASSERT_EQ(etat().serie.etat(), EtatSerie::fin);
+    clique_consigne();
+    EXPECT_EQ(dites().size(), static_cast<std::size_t>(NB_EXERCICES));
+    ferme_fenetre(fenetre);
+    fenetre = nullptr;
+  }
+}
+
+
+TEST_F(VoixFenetre, AClickOnTheInstructionLineSaysItAgainOnlyWhileItShows) {
+  ouvre();
+  clique_consigne();
+  clique_consigne();
+  EXPECT_EQ(dites(), std::vector<std::string>(3, livree("fr")));
+  repond_vite(fenetre, true);  // "Bravo !" on show
+  clique_consigne();
+  EXPECT_EQ(dites().size(), 3u);
+  avance_maintenant(fenetre);
+  clique_consigne();
+  EXPECT_EQ(dites(), (std::vector<std::string>{livree("fr"), livree("fr"), livree("fr"),
+                                               livree("fr"), livree("fr")}));
+}
+
+
+TEST_F(VoixFenetre, AChangeOfLanguageSaysTheInstructionAgainInTheNewLanguage) {
+  config["mode"] = "objets";
+  ouvre();
+  gtk_drop_down_set_selected(controles_menu(fenetre).langue, 1);  // English
+  EXPECT_EQ(dites(), (std::vector<std::string>{livree("fr"), livree("en")}));
+  clique_consigne();
+  EXPECT_EQ(dites().back(), livree("en"));
+  // Occitan has no shipped voice and no recording here: silence.
+  fenetre->_choisir_langue("oc");
+  clique_consigne();
+  EXPECT_EQ(dites().size(), 3u);
+  // While feedback shows, the new language is not a reason to speak.
+  fenetre->_choisir_langue("de");
+  EXPECT_EQ(dites().back(), livree("de"));
+  repond_vite(fenetre, false);
+  fenetre->_choisir_langue("fr");
+  EXPECT_EQ(dites().size(), 4u);
+  avance_maintenant(fenetre);
+  EXPECT_EQ(dites().back(), livree("fr"));
+  joue_serie(fenetre, 5);
+  const auto avant = dites().size();
+  fenetre->_choisir_langue("en");  // on the end screen
+  EXPECT_EQ(dites().size(), avant);
+}
+
+
+TEST_F(VoixFenetre, SwitchedOffTheGameIsSilentAndTheSwitchIsWritten) {
+  config["voix"] = false;
+  ouvre();
+  EXPECT_FALSE(gtk_switch_get_active(controles_menu(fenetre).voix));
+  clique_consigne();
+  fenetre->_choisir_langue("en");
+  repond_vite(fenetre, true);
+  avance_maintenant(fenetre);
+  EXPECT_TRUE(dites().empty());
+  EXPECT_FALSE(lignes(journal).empty()) << "the feedback sounds still play";
+
+  gtk_switch_set_active(controles_menu(fenetre).voix, TRUE);
+  EXPECT_EQ(config_ecrite().value("voix", false), true);
+  clique_consigne();
+  EXPECT_EQ(dites(), std::vector<std::string>{livree("en")});
+  gtk_switch_set_active(controles_menu(fenetre).voix, FALSE);
+  EXPECT_EQ(config_ecrite().value("voix", true), false);
+  fenetre->_nouvelle_serie();
+  clique_consigne();
+  EXPECT_EQ(dites().size(), 1u);
+}
+
+
+TEST_F(VoixFenetre, TheNoPicturesStateSaysNothing) {
+  fs::create_directories(home / "vide");
+  config["images_dir"] = (home / "vide").string();
+  ouvre();
+  ASSERT_EQ(etat().serie.affichage_consigne(), AffichageConsigne::aucune_image);
+  clique_consigne();
+  fenetre->_choisir_langue("en");
+  EXPECT_TRUE(dites().empty());
+  // Reached from a series under way, with a target still remembered.
+  fenetre->_on_dossier_choisi(images_dir);
+  ASSERT_EQ(dites().size(), 1u);
+  fenetre->_on_dossier_choisi(home / "vide");
+  ASSERT_EQ(etat().serie.affichage_consigne(), AffichageConsigne::aucune_image);
+  ASSERT_TRUE(etat().serie.cible());
+  clique_consigne();
+  fenetre->_choisir_langue("de");
+  EXPECT_EQ(dites().size(), 1u);
+}
+
+
+TEST_F(VoixFenetre, TheTeachersRecordingsComeBeforeTheShippedVoices) {
+  ecrit_fichier(enseignant() / "fr" / "consigne_gauche.ogg", "OggS teacher");
+  ecrit_fichier(enseignant() / "fr" / "consigne_droite.wav", "RIFF teacher");
+  ecrit_fichier(enseignant() / "fr" / "consigne_droite_image.wav", "");  // empty: passed over
+  for (const char* mode : {"mains", "objets"}) {
+    SCOPED_TRACE(mode);
+    config["mode"] = mode;
+    ouvre();
+    std::set<std::string> entendues;
+    for (int n = 1; n <= NB_EXERCICES; ++n) {
+      const std::string cle = cle_instruction(*etat().serie.cible(), objets());
+      const fs::path attendue =
+          cle == "consigne_gauche"   ? enseignant() / "fr" / "consigne_gauche.ogg"
+          : cle == "consigne_droite" ? enseignant() / "fr" / "consigne_droite.wav"
+                                     : livrees / "fr" / (cle + ".wav");
+      ASSERT_EQ(dites().back(), attendue.string()) << cle;
+      entendues.insert(cle);
+      repond_vite(fenetre, true);
+      avance_maintenant(fenetre);
+    }
+    EXPECT_EQ(entendues.size(), 2u) << "ten exercises ask for both sides";
+    ferme_fenetre(fenetre);
+    fenetre = nullptr;
+  }
+}
+
+}  // namespace
