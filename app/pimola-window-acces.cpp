@@ -4,6 +4,8 @@
 // for, framed in green after a mistake.
 #include "app/pimola-window-private.hpp"
 
+#include "common/protege.hpp"
+
 #include <algorithm>
 #include <exception>
 
@@ -19,24 +21,24 @@ void nomme(GtkWidget* controle, const std::string& nom) {
 
 // The arrow keys, from the main keyboard or the keypad, without a modifier
 // that would make them a shortcut of something else.
-std::optional<std::string_view> slot_de_touche(guint touche, GdkModifierType modificateurs) {
+std::optional<Slot> slot_de_touche(guint touche, GdkModifierType modificateurs) {
   const auto accords = GDK_CONTROL_MASK | GDK_ALT_MASK | GDK_SUPER_MASK | GDK_SHIFT_MASK;
   if (modificateurs & accords) return std::nullopt;
-  if (touche == GDK_KEY_Left || touche == GDK_KEY_KP_Left) return "left";
-  if (touche == GDK_KEY_Right || touche == GDK_KEY_KP_Right) return "right";
+  if (touche == GDK_KEY_Left || touche == GDK_KEY_KP_Left) return Slot::left;
+  if (touche == GDK_KEY_Right || touche == GDK_KEY_KP_Right) return Slot::right;
   return std::nullopt;
 }
 
 
 gboolean on_touche(GtkEventControllerKey*, guint touche, guint, GdkModifierType modificateurs,
                    PimolaWindow* self) noexcept {
-  try {
-    const auto slot = slot_de_touche(touche, modificateurs);
-    return slot && self->_repond_au_clavier(*slot);
-  } catch (const std::exception& e) {
-    g_message("pimola: key not handled: %s", e.what());
-    return FALSE;
-  }
+  return protege(
+      "on_touche",
+      [&]() -> gboolean {
+        const auto slot = slot_de_touche(touche, modificateurs);
+        return slot && self->_repond_au_clavier(*slot);
+      },
+      gboolean{FALSE});
 }
 
 }  // namespace
@@ -73,16 +75,16 @@ void _PimolaWindow::_prepare_acces() {
 
 
 // The button of the mode of the exercise on show.
-GtkButton* _PimolaWindow::_bouton_du_slot(std::string_view slot) {
+GtkButton* _PimolaWindow::_bouton_du_slot(Slot slot) {
   const bool objets = etat->serie.objets();
-  if (slot == "left") return objets ? button_left_obj : button_left;
+  if (slot == Slot::left) return objets ? button_left_obj : button_left;
   return objets ? button_right_obj : button_right;
 }
 
 
 // Exactly what a click on that button does, and only when a click could: the
 // keys of the open settings menu stay the menu's.
-bool _PimolaWindow::_repond_au_clavier(std::string_view slot) {
+bool _PimolaWindow::_repond_au_clavier(Slot slot) {
   if (gtk_widget_get_visible(GTK_WIDGET(_popover))) return false;
   GtkButton* bouton = _bouton_du_slot(slot);
   if (!gtk_widget_get_mapped(GTK_WIDGET(bouton)) || !gtk_widget_is_sensitive(GTK_WIDGET(bouton)))
@@ -114,7 +116,7 @@ void _PimolaWindow::_apres_reponse(bool juste) {
   _garde_focus_dans_le_jeu();
   const Serie& serie = etat->serie;
   if (juste || !serie.cible()) return;
-  const std::string_view slot = serie.cote_slot().left == serie.cible() ? "left" : "right";
+  const Slot slot = serie.cote_slot().left == serie.cible() ? Slot::left : Slot::right;
   gtk_widget_add_css_class(GTK_WIDGET(_bouton_du_slot(slot)), "reponse-attendue");
 }
 
@@ -124,7 +126,7 @@ void _PimolaWindow::_apres_reponse(bool juste) {
 void _PimolaWindow::_apres_avance() {
   for (GtkButton* b : {button_left, button_right, button_left_obj, button_right_obj})
     gtk_widget_remove_css_class(GTK_WIDGET(b), "reponse-attendue");
-  GtkWidget* gauche = GTK_WIDGET(_bouton_du_slot("left"));
+  GtkWidget* gauche = GTK_WIDGET(_bouton_du_slot(Slot::left));
   if (gtk_widget_get_visible(GTK_WIDGET(_bouton_rejouer)))
     _place_focus(GTK_WIDGET(_bouton_rejouer));
   else if (gtk_widget_is_sensitive(gauche))

@@ -114,6 +114,12 @@ struct _PimolaWindow {
   void _annule_enchainement();
   void _joue_son(pimola::Son son);
 
+  // Pictures at the screen's density.
+  int _echelle();
+  void _dessine_mains();
+  void _dessine_objets();
+  void _rend_a_l_echelle();
+
   // Settings menu.
   void _remplit_popover();
   void _focus_popover_au_show();
@@ -134,8 +140,8 @@ struct _PimolaWindow {
   void _prepare_acces();
   void _nomme_controles();
   void _fixe_hauteur();
-  GtkButton* _bouton_du_slot(std::string_view slot);
-  bool _repond_au_clavier(std::string_view slot);
+  GtkButton* _bouton_du_slot(pimola::Slot slot);
+  bool _repond_au_clavier(pimola::Slot slot);
   void _place_focus(GtkWidget* cible);
   void _garde_focus_dans_le_jeu();
   void _apres_reponse(bool juste);

@@ -4,8 +4,10 @@
 // clicks and runs the pause after an answer.
 #include "app/pimola-window-private.hpp"
 
-#include "common/protege.hpp"
+#include <algorithm>
 
+#include "app/pimola-logo-paintable.hpp"
+#include "common/protege.hpp"
 #include "drawings/objets.hpp"
 #include "hands/preparation.hpp"
 #include "sound/son.hpp"
@@ -30,6 +32,17 @@ void active_boutons(GtkButton* a, GtkButton* b, bool actifs) {
 
 void montre_texture(GtkPicture* image, const RefPtr<GdkTexture>& texture) {
   gtk_picture_set_paintable(image, GDK_PAINTABLE(texture.get()));
+}
+
+
+// A texture made with `echelle` device pixels per logical pixel, shown at
+// `taille` logical pixels so that the widget keeps its size. At 1 it is the
+// texture itself, as on a plain screen.
+void montre_a_l_echelle(GtkPicture* image, const RefPtr<GdkTexture>& texture, int echelle,
+                        int taille) {
+  if (echelle == 1) return montre_texture(image, texture);
+  g_autoptr(GdkPaintable) dense = pimola_logo_paintable_new(texture.get(), taille);
+  gtk_picture_set_paintable(image, dense);
 }
 
 
@@ -91,9 +104,7 @@ void _PimolaWindow::_montre_aucune_image() {
 
 
 void _PimolaWindow::_montre_mains() {
-  const PlanMains& plan = *etat->serie.plan_mains();
-  montre_texture(_picture_left, charge_texture(plan.left.image, plan.left.angle));
-  montre_texture(_picture_right, charge_texture(plan.right.image, plan.right.angle));
+  _dessine_mains();
   active_boutons(button_left, button_right, true);
   _enleve_retours();
   _montre_consigne();
@@ -103,10 +114,7 @@ void _PimolaWindow::_montre_mains() {
 
 void _PimolaWindow::_montre_objets() {
   const PlanObjets& plan = *etat->serie.plan_objets();
-  montre_texture(_picture_left_obj,
-                 genere_texture_objet(plan.left.categorie, plan.left.nom, BTN_SIZE_OBJETS));
-  montre_texture(_picture_right_obj,
-                 genere_texture_objet(plan.right.categorie, plan.right.nom, BTN_SIZE_OBJETS));
+  _dessine_objets();
   gtk_fixed_move(_zone_objets, GTK_WIDGET(button_left_obj), 0, plan.left.y);
   gtk_fixed_move(_zone_objets, GTK_WIDGET(button_right_obj), X_OBJET_DROITE, plan.right.y);
   active_boutons(button_left_obj, button_right_obj, true);
@@ -174,4 +182,45 @@ void _PimolaWindow::_joue_son(Son son) {
   const CheminsUtilisateur& chemins = etat->options.chemins;
   const auto& banque = son == Son::succes ? chemins.son_oui_dir : chemins.son_non_dir;
   joue_son_aleatoire(banque, etat->hasard, etat->options.son_script);
+}
+
+
+// The scale factor the pictures are made for: the window's, within what the
+// preparation accepts (a denser screen stretches them).
+int _PimolaWindow::_echelle() {
+  return std::clamp(gtk_widget_get_scale_factor(GTK_WIDGET(this)), 1, ECHELLE_MAX);
+}
+
+
+void _PimolaWindow::_dessine_mains() {
+  const PlanMains& plan = *etat->serie.plan_mains();
+  const int echelle = _echelle();
+  montre_a_l_echelle(_picture_left, charge_texture(plan.left.image, plan.left.angle, echelle),
+                     echelle, BTN_SIZE);
+  montre_a_l_echelle(_picture_right, charge_texture(plan.right.image, plan.right.angle, echelle),
+                     echelle, BTN_SIZE);
+}
+
+
+void _PimolaWindow::_dessine_objets() {
+  const PlanObjets& plan = *etat->serie.plan_objets();
+  const int echelle = _echelle(), taille = BTN_SIZE_OBJETS * echelle;
+  montre_a_l_echelle(_picture_left_obj, genere_texture_objet(plan.left.categorie, plan.left.nom, taille),
+                     echelle, BTN_SIZE_OBJETS);
+  montre_a_l_echelle(_picture_right_obj,
+                     genere_texture_objet(plan.right.categorie, plan.right.nom, taille), echelle,
+                     BTN_SIZE_OBJETS);
+}
+
+
+// The window moved to a screen of another density: the exercise on show is
+// drawn again for it, the same pictures at the same tilts. The grey squares
+// of the end screen and of a folder without pictures stay as they are.
+void _PimolaWindow::_rend_a_l_echelle() {
+  const Serie& serie = etat->serie;
+  if (serie.etat() == EtatSerie::fin || serie.etat() == EtatSerie::aucune_image) return;
+  if (serie.objets() && serie.plan_objets())
+    _dessine_objets();
+  else if (!serie.objets() && serie.plan_mains())
+    _dessine_mains();
 }

@@ -140,6 +140,9 @@ void on_rejouer(PimolaWindow* self) noexcept {
 void on_popover_show(PimolaWindow* self) noexcept {
   protege("on_popover_show", [&] { self->_focus_popover_au_show(); });
 }
+void on_echelle(PimolaWindow* self, GParamSpec*, gpointer) noexcept {
+  protege("on_echelle", [&] { self->_rend_a_l_echelle(); });
+}
 
 
 void relie_clic(PimolaWindow* self, GtkButton* bouton, void (*gestion)(PimolaWindow*) noexcept) {
@@ -263,4 +266,7 @@ void _PimolaWindow::_construit_ui() {
   construit_bas(this, GTK_BOX(racine));
   _ecoute_clic_consigne();
   _prepare_acces();
+  // Pictures are made at the window's scale factor; moved to a screen of
+  // another density, the window draws them again.
+  g_signal_connect(this, "notify::scale-factor", G_CALLBACK(on_echelle), nullptr);
 }

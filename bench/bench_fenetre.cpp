@@ -7,7 +7,15 @@
 //     the mode and, after each, prepares the same two pictures (or draws the
 //     same two objects) on their own. Prints one line per exercise:
 //     "setup_s alone_s frame_s", CPU seconds of the set-up handler, of the two
-//     textures alone, and of the frame that shows them (wall seconds).
+//     textures alone, and of the frame that shows them (wall seconds);
+//   pimola_bench_fenetre clic N
+//     opens the window on the settings of $HOME (hands mode), then answers N
+//     exercises by clicking the left button as a pupil would. Prints one line
+//     per answer: "click_cpu_s click_wall_s frame_cpu_s", the CPU and wall
+//     seconds from the click to the painted frame that shows the next
+//     exercise's pictures (the 1200 ms pause included in the wall time; the
+//     process sleeps through it), and the CPU seconds of one more frame
+//     that redraws the whole window unchanged.
 // Built beside the game so that it finds the same resources.
 #include <time.h>
 
@@ -33,6 +41,7 @@ double cpu() {
 
 struct SerieMesuree {
   bool objets = false;
+  bool clics = false;
   int n = 0;
   PimolaWindow* fenetre = nullptr;
   int images_peintes = 0;
@@ -65,11 +74,48 @@ void refait_textures(PimolaWindow* f, bool objets) {
   auto b = charge_texture(serie.plan_mains()->right.image, serie.plan_mains()->right.angle);
 }
 
+// CPU seconds of one more frame of the whole window, content unchanged.
+double image_cpu(SerieMesuree& s) {
+  const double debut = cpu();
+  attend_image(s);
+  return cpu() - debut;
+}
+
+// One answer: a click on the left button, then the main loop runs (and
+// sleeps through the pause) until the next exercise's picture is set and a
+// frame has shown it. After the tenth answer the end screen comes instead:
+// that answer is not counted and the series is started again.
+void mesure_clics(SerieMesuree& s) {
+  PimolaWindow* f = s.fenetre;
+  for (int fait = 0; fait < s.n;) {
+    GdkPaintable* avant = gtk_picture_get_paintable(f->_picture_left);
+    const double cpu0 = cpu();
+    const gint64 mur0 = g_get_monotonic_time();
+    g_signal_emit_by_name(f->button_left, "clicked");
+    // No new picture within 10 s (no pictures, objects mode): nothing to time.
+    while (gtk_picture_get_paintable(f->_picture_left) == avant) {
+      if (g_get_monotonic_time() - mur0 > 10'000'000) return;
+      if (!g_main_context_iteration(nullptr, FALSE)) g_usleep(1000);
+    }
+    const int peintes = s.images_peintes;
+    while (s.images_peintes == peintes) g_main_context_iteration(nullptr, TRUE);
+    const double cpu1 = cpu(), mur = (g_get_monotonic_time() - mur0) / 1e6;
+    if (gtk_widget_get_visible(GTK_WIDGET(f->_bouton_rejouer))) {
+      g_signal_emit_by_name(f->_bouton_rejouer, "clicked");
+      attend_image(s);
+      continue;
+    }
+    std::printf("%.6f %.6f %.6f\n", cpu1 - cpu0, mur, image_cpu(s));
+    ++fait;
+  }
+}
+
 void mesure(SerieMesuree& s) {
   PimolaWindow* f = s.fenetre;
   g_signal_connect(gtk_widget_get_frame_clock(GTK_WIDGET(f)), "after-paint",
                    G_CALLBACK(compte_image), &s);
   attend_image(s);
+  if (s.clics) return mesure_clics(s);
   for (int i = 0; i < s.n; ++i) {
     const double t0 = cpu();
     // A new series sets up one exercise of the mode, as often as asked.
@@ -98,8 +144,8 @@ void active_serie(GApplication* app, gpointer donnees) noexcept {
   g_application_quit(app);
 }
 
-int serie(bool objets, int n) {
-  SerieMesuree s{objets, n};
+int serie(bool objets, bool clics, int n) {
+  SerieMesuree s{objets, clics, n};
   auto app = take_ref(pimola_app_new("org.kavrel.PimolaBenchSerie", G_APPLICATION_NON_UNIQUE));
   g_signal_connect(app.get(), "activate", G_CALLBACK(active_serie), &s);
   return g_application_run(G_APPLICATION(app.get()), 0, nullptr);
@@ -119,7 +165,8 @@ int demarrage() {
 int main(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "demarrage") == 0) return demarrage();
   if (argc == 4 && std::strcmp(argv[1], "serie") == 0)
-    return serie(std::strcmp(argv[2], "objets") == 0, std::atoi(argv[3]));
-  std::fprintf(stderr, "usage: %s demarrage | serie mains|objets N\n", argv[0]);
+    return serie(std::strcmp(argv[2], "objets") == 0, false, std::atoi(argv[3]));
+  if (argc == 3 && std::strcmp(argv[1], "clic") == 0) return serie(false, true, std::atoi(argv[2]));
+  std::fprintf(stderr, "usage: %s demarrage | serie mains|objets N | clic N\n", argv[0]);
   return 2;
 }

@@ -79,7 +79,9 @@ int enregistre() {
         ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("decode_image/photo_12mp.jpg", decode, dossier + FIXTURES[0])
       ->Unit(benchmark::kMillisecond);
-  for (const char* nom : {"photo_12mp.jpg", "minuscule_8.jpg"})
+  // The second photo is the other picture of the exercises the click
+  // benchmark answers: its floor counts in that bar.
+  for (const char* nom : {"photo_12mp.jpg", "photo2_12mp.jpg", "minuscule_8.jpg"})
     benchmark::RegisterBenchmark(("djpeg_1_8/" + std::string(nom)).c_str(), djpeg, dossier + nom)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);

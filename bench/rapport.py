@@ -73,8 +73,12 @@ class Rapport:
     def preparation(self):
         self.ecris("## 1. Preparing a hand picture (`charge_texture`)", "",
                    "CPU time per picture, median over the rounds (spread max/min in brackets). "
-                   "Pillow runs the same steps (open, full decode, bicubic fit into 294, bicubic "
-                   "rotate with expand, paste with the mask, PNG encode) in the same script run.", "",
+                   "Pillow runs open, full decode, bicubic fit into 294, bicubic rotate with "
+                   "expand, paste with the mask and a PNG encode, in the same script run. "
+                   "Pimola takes the same steps up to the paste, then hands the canvas's pixels "
+                   "to GTK as a memory texture without any PNG encode: a deliberate choice that "
+                   "loses nothing (the texture holds exactly the canvas's bytes). The Pillow "
+                   "figure therefore includes one step that Pimola does not take.", "",
                    "| Fixture | angle | Pimola before | Pimola | Pillow | Pillow / Pimola | bar |",
                    "|---|---|---|---|---|---|---|")
         for nom in FIXTURES:
@@ -175,6 +179,47 @@ class Rapport:
             self.ecris(f"- {mode}: set-up {ms(mise)}, textures alone {ms(seule)}: "
                        f"**{r:.2f}x**{barre}; next frame {ms(image)}; {len(lignes)} exercises")
         self.ecris("")
+        self.clics()
+
+    def lignes_de_nombres(self, nom, combien):
+        """Lines of `combien` numbers of a results file: other programs on the
+        session may write to the same output."""
+        chemin = os.path.join(self.dossier, nom)
+        lignes = []
+        if not os.path.exists(chemin):
+            return lignes
+        for l in open(chemin):
+            try:
+                valeurs = list(map(float, l.split()))
+            except ValueError:
+                continue
+            if len(valeurs) == combien:
+                lignes.append(valeurs)
+        return lignes
+
+    def clics(self):
+        lignes = self.lignes_de_nombres("clic.txt", 3)
+        self.ecris("### From a click to the next exercise's pictures painted", "")
+        if not lignes:
+            self.ecris("Not run: the game was not built.", "")
+            return
+        clic, mur, image = (med([l[i] for l in lignes]) for i in range(3))
+        lancement = med(self.pimola.get("djpeg_1_8/minuscule_8.jpg", []))
+        planchers = [med(self.pimola.get(f"djpeg_1_8/{nom}", [])) - lancement
+                     for nom in ("photo_12mp.jpg", "photo2_12mp.jpg")]
+        borne = sum(planchers) + image
+        r = clic / borne
+        self.ecris("A click on the left button in the real window, hands from the two "
+                   "12-megapixel photos at level 4 (tilts): CPU time of the game from the click "
+                   "to the painted frame that shows the next exercise's pictures (the process "
+                   "sleeps through the 1200 ms pause; its wall time is given beside). The "
+                   "yardstick is the two pictures' decoding floors (djpeg at 1/8 on each file, "
+                   "start-up taken off) plus one frame of the whole window redrawn unchanged.", "",
+                   f"- click to painted: {ms(clic)} CPU ({ms(mur - 1.2)} wall beyond the pause); "
+                   f"{len(lignes)} answers",
+                   f"- floors {ms(planchers[0])} + {ms(planchers[1])} + one frame {ms(image)} "
+                   f"= {ms(borne)}",
+                   f"- ratio **{r:.2f}x** (bar 1.2x: {verdict(r <= 1.2)})", "")
 
     def demarrage(self):
         chemin = os.path.join(self.dossier, "demarrage.json")
@@ -184,13 +229,19 @@ class Rapport:
             return
         d = json.load(open(chemin))
         p, m = med(d["pimola"]), med(d["minimale"])
-        self.ecris("Wall time from starting the process to its first painted frame, the two "
-                   "programs alternated, median of "
+        self.ecris("Wall time from starting the process to its first painted frame, the "
+                   "programs started in turn, median of "
                    f"{len(d['pimola'])} starts each (the game's home already holds its pictures).", "",
-                   f"- Pimola: {ms(p)} (min {ms(min(d['pimola']))}, max {ms(max(d['pimola']))})",
+                   f"- Pimola, default pictures: {ms(p)} (min {ms(min(d['pimola']))}, "
+                   f"max {ms(max(d['pimola']))})",
                    f"- minimal libadwaita window: {ms(m)} (min {ms(min(d['minimale']))}, "
                    f"max {ms(max(d['minimale']))})",
-                   f"- ratio **{p / m:.2f}x** (bar 1.3x: {verdict(p / m <= 1.3)})")
+                   f"- ratio with the default pictures **{p / m:.2f}x** (bar 1.1x: {verdict(p / m <= 1.1)})")
+        if d.get("pimola_photos"):
+            q = med(d["pimola_photos"])
+            self.ecris(f"- Pimola, two 12-megapixel photos as the only pictures: {ms(q)} "
+                       f"(min {ms(min(d['pimola_photos']))}, max {ms(max(d['pimola_photos']))})",
+                       f"- ratio with the photos **{q / m:.2f}x** (bar 1.3x: {verdict(q / m <= 1.3)})")
         chemin_avant = os.path.join(sys.argv[3], "demarrage.json") if self.avant else ""
         if chemin_avant and os.path.exists(chemin_avant):
             a = json.load(open(chemin_avant))
@@ -198,22 +249,39 @@ class Rapport:
             self.ecris(f"- before: Pimola {ms(pa)}, minimal window {ms(ma)}, ratio {pa / ma:.2f}x")
         self.ecris("")
 
+    def scans_frais(self):
+        """size -> (scan seconds, listing seconds), each a list over fresh processes."""
+        mesures = {}
+        chemin = os.path.join(self.dossier, "scan_frais.txt")
+        if os.path.exists(chemin):
+            for ligne in open(chemin):
+                sorte, n, secondes = ligne.split()[:3]
+                mesures.setdefault(int(n), ([], []))[sorte == "liste"].append(float(secondes))
+        return mesures
+
     def dossiers(self):
+        frais = self.scans_frais()
         self.ecris("## 5. Scanning a pictures folder", "",
                    "`scan_images` against one readdir of the folder plus a sort of the names, "
-                   "CPU time; half the entries are hand pictures.", "",
-                   "| entries | before | scan_images | listing + sort | ratio | bar 3x | "
-                   "scan per entry |", "|---|---|---|---|---|---|---|")
+                   "CPU time of the one call; half the entries are hand pictures. Each scan and "
+                   "each listing runs in a fresh process, as the game scans once at start "
+                   "(median over the processes, spread max/min in brackets); the same calls "
+                   "repeated in one warm process are given beside.", "",
+                   "| entries | scan_images, fresh | listing + sort, fresh | ratio | bar 2x | "
+                   "scan per entry | warm scan | warm listing |", "|---|---|---|---|---|---|---|---|")
         par_entree = {}
         for n in (1000, 10000, 100000):
-            s = med(self.pimola.get(f"scan_images/{n}", []))
-            l = med(self.pimola.get(f"liste_tri/{n}", []))
+            scans, listes = frais.get(n, ([], []))
+            s, l = med(scans), med(listes)
             par_entree[n] = s / n
-            self.ecris(f"| {n:,} | {self.avant_de(f'scan_images/{n}')} | {ms(s)} | {ms(l)} | "
-                       f"{s / l:.2f}x | {verdict(s / l <= 3)} | {s / n * 1e6:.2f} µs |")
-        self.ecris("", f"Linearity: time per entry at 100,000 / at 1,000 = "
-                   f"{par_entree[100000] / par_entree[1000]:.2f} (listing + sort: "
-                   f"{med(self.pimola['liste_tri/100000']) / 100 / med(self.pimola['liste_tri/1000']):.2f}).", "")
+            self.ecris(f"| {n:,} | {ms(s)} ({bruit(scans):.2f}) | {ms(l)} ({bruit(listes):.2f}) | "
+                       f"{s / l:.2f}x | {verdict(s / l <= 2)} | {s / n * 1e6:.2f} µs | "
+                       f"{ms(med(self.pimola.get(f'scan_images/{n}', [])))} | "
+                       f"{ms(med(self.pimola.get(f'liste_tri/{n}', [])))} |")
+        plat = par_entree[100000] / par_entree[1000]
+        listes = {n: med(frais.get(n, ([], []))[1]) / n for n in (1000, 100000)}
+        self.ecris("", f"Flatness: fresh scan time per entry at 100,000 / at 1,000 = {plat:.2f} "
+                   f"(listing + sort: {listes[100000] / listes[1000]:.2f}).", "")
 
     def trace(self, docs):
         donnees = os.path.join(self.dossier, "trace.dat")

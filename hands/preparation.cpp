@@ -17,11 +17,19 @@ std::uint8_t mele(int fond, int image, int alpha) {
   return static_cast<std::uint8_t>(((fond * (255 - alpha) + image * alpha) * 2 + 255) / 510);
 }
 
+// echelle within [1, ECHELLE_MAX].
+int echelle_bornee(int echelle) { return std::clamp(echelle, 1, ECHELLE_MAX); }
+
+Taille fois(Taille taille, int echelle) { return {taille.largeur * echelle, taille.hauteur * echelle}; }
+
 // Steps 3 and 4 on premultiplied pixels: fit, tilt, fit the grown canvas.
-std::optional<ImageRGBA> reechantillonne(const ImageDecodee& decodee, double angle) {
+// The fit is the plain screen's fit times the scale, so that a picture
+// takes the same room on every screen; on a dense one a small picture is
+// enlarged rather than shown at half its size.
+std::optional<ImageRGBA> reechantillonne(const ImageDecodee& decodee, double angle, int echelle) {
   ImagePixman image = decodee.premultipliee ? ImagePixman(pixman_image_ref(decodee.premultipliee.get()))
                                             : premultiplie(decodee.droite);
-  const Taille ajustee = taille_ajustee(decodee.vraie, TAILLE_TRAVAIL);
+  const Taille ajustee = fois(taille_ajustee(decodee.vraie, TAILLE_TRAVAIL), echelle);
   // The fit is computed from the true size; a picture decoded reduced covers
   // the true size over its reduction of its own pixels.
   if (image && ajustee != decodee.vraie)
@@ -29,7 +37,7 @@ std::optional<ImageRGBA> reechantillonne(const ImageDecodee& decodee, double ang
   if (image && angle != 0.0) image = incline(image.get(), angle);
   if (!image) return std::nullopt;
   const Taille inclinee{pixman_image_get_width(image.get()), pixman_image_get_height(image.get())};
-  const Taille finale = taille_ajustee(inclinee, BTN_SIZE);
+  const Taille finale = taille_ajustee(inclinee, BTN_SIZE * echelle);
   if (finale != inclinee)
     image = ajuste(image.get(), inclinee.largeur, inclinee.hauteur, finale);
   if (!image) return std::nullopt;
@@ -38,15 +46,16 @@ std::optional<ImageRGBA> reechantillonne(const ImageDecodee& decodee, double ang
 
 }  // namespace
 
-std::optional<ImageRGBA> image_a_poser(const std::filesystem::path& chemin, double angle) {
+std::optional<ImageRGBA> image_a_poser(const std::filesystem::path& chemin, double angle, int echelle) {
+  echelle = echelle_bornee(echelle);
   // An angle that is no number would give no canvas size: it tilts nothing.
   if (!std::isfinite(angle)) angle = 0.0;
-  auto decodee = decode_image(chemin, TAILLE_TRAVAIL);
+  auto decodee = decode_image(chemin, TAILLE_TRAVAIL * echelle);
   if (!decodee) return std::nullopt;
   // A picture that already fits and stays straight keeps its exact pixels.
-  if (angle == 0.0 && taille_ajustee(decodee->vraie, TAILLE_TRAVAIL) == decodee->vraie)
+  if (angle == 0.0 && fois(taille_ajustee(decodee->vraie, TAILLE_TRAVAIL), echelle) == decodee->vraie)
     return std::move(decodee->droite);
-  return reechantillonne(*decodee, angle);
+  return reechantillonne(*decodee, angle, echelle);
 }
 
 void pose_avec_masque(ImageRGBA& canevas, const ImageRGBA& image, int x0, int y0) {
@@ -63,18 +72,19 @@ void pose_avec_masque(ImageRGBA& canevas, const ImageRGBA& image, int x0, int y0
   }
 }
 
-ImageRGBA prepare_image(const std::optional<std::filesystem::path>& chemin, double angle) {
-  const auto image = chemin ? image_a_poser(*chemin, angle) : std::nullopt;
-  if (!image) return ImageRGBA(BTN_SIZE, BTN_SIZE, COULEUR_PLACEHOLDER);
-  ImageRGBA canevas(BTN_SIZE, BTN_SIZE);
-  pose_avec_masque(canevas, *image, (BTN_SIZE - image->largeur) / 2,
-                   (BTN_SIZE - image->hauteur) / 2);
+ImageRGBA prepare_image(const std::optional<std::filesystem::path>& chemin, double angle,
+                        int echelle) {
+  const int cote = BTN_SIZE * echelle_bornee(echelle);
+  const auto image = chemin ? image_a_poser(*chemin, angle, echelle) : std::nullopt;
+  if (!image) return ImageRGBA(cote, cote, COULEUR_PLACEHOLDER);
+  ImageRGBA canevas(cote, cote);
+  pose_avec_masque(canevas, *image, (cote - image->largeur) / 2, (cote - image->hauteur) / 2);
   return canevas;
 }
 
-RefPtr<GdkTexture> charge_texture(const std::optional<std::filesystem::path>& chemin,
-                                  double angle) {
-  return texture_depuis_image(prepare_image(chemin, angle));
+RefPtr<GdkTexture> charge_texture(const std::optional<std::filesystem::path>& chemin, double angle,
+                                  int echelle) {
+  return texture_depuis_image(prepare_image(chemin, angle, echelle));
 }
 
 }  // namespace pimola

@@ -6,8 +6,7 @@
 # PIMOLA_BENCH_STARTS (default 15) start-ups of each window, PIMOLA_BENCH_AVANT
 # a results folder of an earlier run (e.g. of the code before an optimisation)
 # to show beside this one, PIMOLA_BENCH_DOCS the folder the report goes to.
-# Needs: cmake, libbenchmark-dev, python3-pil, libjpeg-turbo-progs, gnuplot,
-# valgrind, imagemagick, xvfb, dbus.
+# Needs what tools/setup.sh --bench installs (it is run first).
 set -euo pipefail
 racine="$(cd "$(dirname "$0")/.." && pwd)"
 build="${PIMOLA_BENCH_BUILD:-$racine/build-bench}"
@@ -18,6 +17,8 @@ resultats="$build/resultats"
 fixtures="$build/fixtures"
 python=/usr/bin/python3  # Debian's, which has python3-pil
 export PIMOLA_BENCH_FIXTURES="$fixtures"
+
+"$racine/tools/setup.sh" --bench
 
 echo "== fixtures"
 "$racine/bench/fixtures.sh" "$fixtures"
@@ -38,6 +39,14 @@ for ((i = 1; i <= tours; i++)); do
     >"$resultats/pimola_$i.json"
   "$python" "$racine/bench/pillow_reference.py" "$fixtures" 1.0 >"$resultats/pillow_$i.json"
 done
+
+echo "== scans, each in a fresh process: $tours x 3 rounds"
+for ((i = 1; i <= tours * 3; i++)); do
+  for n in 1000 10000 100000; do
+    echo "scan $n $("$bin/bench_scan" scan "$n")"
+    echo "liste $n $("$bin/bench_scan" liste "$n")"
+  done
+done >"$resultats/scan_frais.txt"
 
 echo "== peak memory"
 for angle in 0 30; do
@@ -69,12 +78,24 @@ if [[ -x "$jeu" ]]; then
     HOME="$home" GSK_RENDERER=cairo xvfb-run -a -s "-screen 0 1280x1024x24" \
       dbus-run-session -- "$jeu" serie "$mode" 20 >"$resultats/serie_$mode.txt"
   done
+  # Clicks answer in hands mode at level 4 (tilts) with the same two photos.
+  printf '{"images_dir": "%s", "niveau": 4, "mode": "mains"}\n' "$home/images" \
+    >"$home/.config/kavrel/pimola.conf"
+  HOME="$home" GSK_RENDERER=cairo xvfb-run -a -s "-screen 0 1280x1024x24" \
+    dbus-run-session -- "$jeu" clic 12 >"$resultats/clic.txt"
   home_demarrage="$build/home_demarrage"
   rm -rf "$home_demarrage"
   mkdir -p "$home_demarrage"
+  # A second home whose only pictures are the two 12-megapixel photos.
+  home_photos="$build/home_photos"
+  rm -rf "$home_photos"
+  mkdir -p "$home_photos/photos" "$home_photos/.config/kavrel"
+  ln -s "$fixtures/photo_12mp.jpg" "$home_photos/photos/main_gauche.jpg"
+  ln -s "$fixtures/photo2_12mp.jpg" "$home_photos/photos/main_droite.jpg"
+  printf '{"images_dir": "%s"}\n' "$home_photos/photos" >"$home_photos/.config/kavrel/pimola.conf"
   xvfb-run -a -s "-screen 0 1280x1024x24" dbus-run-session -- \
     "$python" "$racine/bench/demarrage.py" "$jeu" "$bin/bench_fenetre_minimale" \
-    "$demarrages" "$home_demarrage" >"$resultats/demarrage.json"
+    "$demarrages" "$home_demarrage" "$home_photos" >"$resultats/demarrage.json"
 else
   echo "== window benchmarks skipped: the game (app/) is not built"
 fi

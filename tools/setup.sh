@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Pimola needs to build, run and test, when they
 # are missing. Only Debian's own packages, through apt-get (sudo when not root).
+#   tools/setup.sh [--bench]   (--bench: also what tools/bench.sh runs)
 set -euo pipefail
 
 PAQUETS=(
@@ -12,6 +13,11 @@ PAQUETS=(
   at-spi2-core python3-gi gir1.2-atspi-2.0
   desktop-file-utils appstream x11-utils imagemagick file dpkg-dev
 )
+# The benchmarks' yardsticks: Google Benchmark, Pillow, djpeg, the plot and
+# the instruction counter.
+if [ "${1:-}" = "--bench" ]; then
+  PAQUETS+=(libbenchmark-dev python3-pil libjpeg-turbo-progs gnuplot-nox valgrind)
+fi
 
 manquants=()
 for p in "${PAQUETS[@]}"; do

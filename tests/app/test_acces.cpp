@@ -134,7 +134,7 @@ TEST_F(Acces, FocusFollowsTheSeriesInBothModes) {
     SCOPED_TRACE(mode);
     config["mode"] = mode;
     ouvre();
-    GtkWidget* gauche = GTK_WIDGET(bouton(fenetre, "left"));
+    GtkWidget* gauche = GTK_WIDGET(bouton(fenetre, Slot::left));
     EXPECT_EQ(focus(fenetre), gauche);
     for (bool juste : {true, false}) {
       ASSERT_TRUE(repond(fenetre, juste));
@@ -220,8 +220,8 @@ TEST_F(Acces, AfterAMistakeTheRightPictureIsFramedInGreenAtFullStrength) {
     SCOPED_TRACE(mode);
     config["mode"] = mode;
     ouvre();
-    const std::string juste = slot_de(fenetre, true);
-    const std::string faux = slot_de(fenetre, false);
+    const Slot juste = slot_de(fenetre, true);
+    const Slot faux = slot_de(fenetre, false);
     GtkWidget* attendu = GTK_WIDGET(bouton(fenetre, juste));
     GtkWidget* autre = GTK_WIDGET(bouton(fenetre, faux));
     const Pixels avant_attendu = dessine(fenetre, attendu);
@@ -242,13 +242,13 @@ TEST_F(Acces, AfterAMistakeTheRightPictureIsFramedInGreenAtFullStrength) {
     EXPECT_NE(apres_autre.rvb(2, my), VERT);
 
     avance_maintenant(fenetre);
-    for (const char* slot : {"left", "right"}) {
+    for (Slot slot : SLOTS) {
       GtkWidget* b = GTK_WIDGET(bouton(fenetre, slot));
       EXPECT_FALSE(a_classe(b, "reponse-attendue"));
       EXPECT_NE(dessine(fenetre, b).rvb(2, my), VERT);
     }
     ASSERT_TRUE(repond(fenetre, true));
-    for (const char* slot : {"left", "right"})
+    for (Slot slot : SLOTS)
       EXPECT_FALSE(a_classe(GTK_WIDGET(bouton(fenetre, slot)), "reponse-attendue"));
     ferme_fenetre(fenetre);
     fenetre = nullptr;

@@ -49,11 +49,11 @@ TEST_F(Clavier, ArrowKeysAnswerThePictureOnThatSideOnlyWhileItIsEnabled) {
   struct Cas {
     const char* mode;
     guint touche;
-    const char* slot;
+    Slot slot;
   };
-  for (const Cas& cas : {Cas{"mains", GDK_KEY_Left, "left"}, Cas{"mains", GDK_KEY_Right, "right"},
-                         Cas{"objets", GDK_KEY_Left, "left"}, Cas{"objets", GDK_KEY_Right, "right"}}) {
-    SCOPED_TRACE(std::string(cas.mode) + " " + cas.slot);
+  for (const Cas& cas : {Cas{"mains", GDK_KEY_Left, Slot::left}, Cas{"mains", GDK_KEY_Right, Slot::right},
+                         Cas{"objets", GDK_KEY_Left, Slot::left}, Cas{"objets", GDK_KEY_Right, Slot::right}}) {
+    SCOPED_TRACE(std::string(cas.mode) + (cas.slot == Slot::left ? " left" : " right"));
     config["mode"] = cas.mode;
     ouvre();
     const bool juste = etat().serie.cote_slot().cote(cas.slot) == etat().serie.cible();
@@ -63,7 +63,7 @@ TEST_F(Clavier, ArrowKeysAnswerThePictureOnThatSideOnlyWhileItIsEnabled) {
     EXPECT_EQ(etat().serie.score(), juste ? 1 : 0);
     EXPECT_EQ(etat().serie.exercice_n(), 1);
     EXPECT_EQ(sons(), 1);
-    EXPECT_FALSE(actif(bouton(fenetre, "left")) || actif(bouton(fenetre, "right")));
+    EXPECT_FALSE(actif(bouton(fenetre, Slot::left)) || actif(bouton(fenetre, Slot::right)));
     // During the pause neither arrow answers again.
     tape(fenetre, GDK_KEY_Left);
     tape(fenetre, GDK_KEY_Right);

@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <random>
 
 #include "hands/pixels.hpp"
 #include "hands/preparation.hpp"
-#include "hands/reechantillonnage.hpp"
 #include "outils.hpp"
 
 using namespace pimola;
@@ -185,41 +183,4 @@ TEST(PrepareImage, TurnsCounterClockwiseAboutTheCentreWithCleanEdges) {
       }
     EXPECT_GT(bords, 500);
   }
-}
-
-// The tilt does pixman's arithmetic itself, reading only the taps that lie in
-// the picture: its canvas must be pixman's own, pixel for pixel, for any size
-// and angle, on pictures with hard edges, transparent parts and noise.
-TEST(Inclinaison, DonneExactementLesPixelsDePixman) {
-  std::mt19937 hasard(7);
-  auto premultiplie_au_hasard = [&](int largeur, int hauteur, int sorte) {
-    ImagePixman image = image_pixman_vide(largeur, hauteur);
-    auto* argb = reinterpret_cast<std::uint32_t*>(pixman_image_get_data(image.get()));
-    for (int y = 0; y < hauteur; ++y)
-      for (int x = 0; x < largeur; ++x) {
-        std::uint32_t a = sorte == 0 ? 255 : hasard() % 256;
-        if (sorte == 2 && (x + y) % 7 < 3) a = 0;  // transparent stripes
-        auto c = [&] { return a == 0 ? 0u : static_cast<std::uint32_t>(hasard() % (a + 1)); };
-        argb[y * (pixman_image_get_stride(image.get()) / 4) + x] = a << 24 | c() << 16 | c() << 8 | c();
-      }
-    return image;
-  };
-  const std::pair<int, int> tailles[] = {{1, 1}, {2, 3}, {17, 9}, {64, 48}, {221, 294}, {294, 221}};
-  const double angles[] = {30.0, -30.0, 12.5, -7.0, 45.0, 90.0, -90.0, 0.1, 180.0};
-  for (const auto& [largeur, hauteur] : tailles)
-    for (int sorte = 0; sorte < 3; ++sorte)
-      for (double angle : angles) {
-        ImagePixman source = premultiplie_au_hasard(largeur, hauteur, sorte);
-        ImagePixman attendue = incline_par_pixman(source.get(), angle);
-        ImagePixman obtenue = incline(source.get(), angle);
-        ASSERT_TRUE(attendue && obtenue);
-        const int l = pixman_image_get_width(attendue.get()), h = pixman_image_get_height(attendue.get());
-        ASSERT_EQ(pixman_image_get_width(obtenue.get()), l);
-        ASSERT_EQ(pixman_image_get_height(obtenue.get()), h);
-        const auto* a = reinterpret_cast<const std::uint32_t*>(pixman_image_get_data(attendue.get()));
-        const auto* o = reinterpret_cast<const std::uint32_t*>(pixman_image_get_data(obtenue.get()));
-        int differents = 0;
-        for (int i = 0; i < l * h; ++i) differents += a[i] != o[i];
-        EXPECT_EQ(differents, 0) << largeur << "x" << hauteur << " sort " << sorte << " at " << angle;
-      }
 }

@@ -1,0 +1,67 @@
+// Pictures made at the window's scale factor. The suite runs twice: on the
+// plain virtual display, and with GDK_SCALE=2 (test_app_fenetre_echelle_2).
+#include <cstring>
+#include <vector>
+
+#include "drawings/objets.hpp"
+#include "hands/preparation.hpp"
+#include "tests/app/fixture_fenetre.hpp"
+
+using namespace pimola;
+using namespace pimola::essai;
+
+using EchelleFenetre = FixtureFenetre;
+
+namespace {
+
+std::vector<guchar> octets(GdkPaintable* paintable) {
+  GdkTexture* texture = GDK_TEXTURE(paintable);
+  const int largeur = gdk_texture_get_width(texture), hauteur = gdk_texture_get_height(texture);
+  std::vector<guchar> donnees(static_cast<std::size_t>(largeur) * hauteur * 4);
+  gdk_texture_download(texture, donnees.data(), static_cast<gsize>(largeur) * 4);
+  return donnees;
+}
+
+}  // namespace
+
+// Each picture keeps its logical size (368, or 200 for objects) whatever the
+// scale. On a plain screen it is the very texture charge_texture makes, pixel
+// for pixel; on a dense one a texture of scale times the pixels is shown at
+// that size. A change of scale draws the exercise on show again, same plan.
+TEST_F(EchelleFenetre, MakesPicturesAtTheWindowsScaleAtTheirLogicalSize) {
+  for (const char* mode : {"mains", "objets"}) {
+    SCOPED_TRACE(mode);
+    config["mode"] = mode;
+    config["niveau"] = 4;  // tilts
+    ouvre();
+    const bool objets = std::strcmp(mode, "objets") == 0;
+    const int echelle = gtk_widget_get_scale_factor(GTK_WIDGET(fenetre));
+    const int taille = objets ? BTN_SIZE_OBJETS : BTN_SIZE;
+    GtkPicture* images[2] = {objets ? fenetre->_picture_left_obj : fenetre->_picture_left,
+                             objets ? fenetre->_picture_right_obj : fenetre->_picture_right};
+    GdkPaintable* avant[2] = {};
+    for (int i = 0; i < 2; ++i) {
+      GdkPaintable* p = avant[i] = gtk_picture_get_paintable(images[i]);
+      ASSERT_TRUE(p);
+      EXPECT_EQ(gdk_paintable_get_intrinsic_width(p), taille);
+      EXPECT_EQ(gdk_paintable_get_intrinsic_height(p), taille);
+      EXPECT_EQ(GDK_IS_TEXTURE(p), echelle == 1);
+    }
+    if (echelle == 1 && !objets) {
+      const PlanMains& plan = *etat().serie.plan_mains();
+      EXPECT_EQ(octets(avant[0]), octets(GDK_PAINTABLE(charge_texture(plan.left.image, plan.left.angle).get())));
+      EXPECT_EQ(octets(avant[1]),
+                octets(GDK_PAINTABLE(charge_texture(plan.right.image, plan.right.angle).get())));
+    }
+    const auto entete_avant = entete();
+    g_object_notify(G_OBJECT(fenetre), "scale-factor");
+    for (int i = 0; i < 2; ++i) {
+      GdkPaintable* p = gtk_picture_get_paintable(images[i]);
+      EXPECT_NE(p, avant[i]);
+      EXPECT_EQ(gdk_paintable_get_intrinsic_width(p), taille);
+    }
+    EXPECT_EQ(entete(), entete_avant);
+    ferme_fenetre(fenetre);
+    fenetre = nullptr;
+  }
+}
