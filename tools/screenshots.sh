@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Takes the pictures of the game in docs/screenshots/: hands mode, objects
-# mode, an answer, the open settings menu and the end screen. It builds
+# mode, a right and a wrong answer, the open settings menu, the end screen
+# and the About window. It builds
 # nothing: it expects a build in build/ (or $PIMOLA_BUILD_DIR) with the
 # showcase tests/app/pimola_vitrine, which shows the real window in each state.
 # Runs on a virtual display with a private session bus.
@@ -29,7 +30,7 @@ if command -v xcompmgr >/dev/null; then
 fi
 trap 'rm -rf "$travail"; [ -z "$compositeur" ] || kill "$compositeur" 2>/dev/null || true' EXIT
 
-for etat in mains objets reponse menu fin; do
+for etat in mains objets reponse erreur menu fin a_propos; do
   "$vitrine" "$etat" >"$travail/$etat.log" 2>/dev/null &
   pid=$!
   for _ in $(seq 100); do

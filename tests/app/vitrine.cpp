@@ -1,6 +1,6 @@
 // Shows the real window in one state and stays up, so that
 // tools/screenshots.sh can take its picture:
-//   pimola_vitrine mains|objets|reponse|menu|fin [language code]
+//   pimola_vitrine mains|objets|reponse|erreur|menu|fin|a_propos [language code]
 // It plays with the repository's default pictures and logo, in a throw-away
 // home folder, silently, with a fixed seed. It prints "pret" once on show.
 #include <cstdio>
@@ -36,7 +36,11 @@ OptionsFenetre options_vitrine(const DossierTemporaire& home, const std::string&
 
 
 void amene(PimolaWindow* fenetre, const std::string& etat) {
-  if (etat == "reponse") repond_vite(fenetre, true);
+  // An answer's feedback stays on show: no advance comes to replace it.
+  if (etat == "reponse" || etat == "erreur") {
+    repond_vite(fenetre, etat == "reponse");
+    fenetre->_annule_enchainement();
+  }
   if (etat == "fin") joue_serie(fenetre, 8);
   if (etat == "menu") gtk_menu_button_popup(fenetre->_menu_toggle);
   if (etat == "a_propos") fenetre->_ouvre_a_propos();
@@ -49,6 +53,9 @@ int main(int argc, char** argv) {
   DossierTemporaire home;
   PimolaWindow* fenetre = ouvre_fenetre(options_vitrine(home, etat, argc > 2 ? argv[2] : ""));
   gtk_window_set_title(GTK_WINDOW(fenetre), fenetre->t("title").c_str());
+  // The application's icon as the installed game finds it, for the About window.
+  gtk_icon_theme_add_search_path(gtk_icon_theme_get_for_display(gtk_widget_get_display(GTK_WIDGET(fenetre))),
+                                 PIMOLA_SOURCE_DIR "/data/icons");
   amene(fenetre, etat);
   itere_jusqu_a([] { return false; }, 500);
   std::printf("pret\n");
