@@ -8,6 +8,10 @@
 
 namespace pimola::essai {
 
+// The toolkit's X11 back end is deprecated in newer versions but still the
+// one the virtual display runs: these tests type through it on purpose.
+G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+
 namespace {
 
 Display* affichage(GtkWindow* fenetre) {
@@ -27,6 +31,8 @@ bool prend_le_clavier(GtkWindow* fenetre) {
   XSync(affichage(fenetre), False);
   return itere_jusqu_a([&] { return gtk_window_is_active(fenetre); });
 }
+
+G_GNUC_END_IGNORE_DEPRECATIONS
 
 
 // GDK's key values are the X key symbols.
