@@ -1,6 +1,6 @@
 // The maker's logo at the leading end of the header bar; a click opens the
 // maker's website. No logo file, or one that does not load: no logo, no message.
-#include "app/pimola-logo-paintable.hpp"
+#include "app/pimola-sized-paintable.hpp"
 #include "app/pimola-window-private.hpp"
 
 #include "common/protege.hpp"
@@ -24,7 +24,7 @@ GtkWidget* _PimolaWindow::_construit_logo_kavrel() {
   g_autoptr(GdkTexture) texture = gdk_texture_new_from_filename(chemin->c_str(), nullptr);
   if (!texture) return nullptr;
   // Shown 28 px high whatever the file's own resolution.
-  g_autoptr(GdkPaintable) image = pimola_logo_paintable_new(texture, LOGO_HAUTEUR);
+  g_autoptr(GdkPaintable) image = pimola_sized_paintable_new(texture, LOGO_HAUTEUR);
   GtkWidget* logo = gtk_picture_new_for_paintable(image);
   gtk_picture_set_content_fit(GTK_PICTURE(logo), GTK_CONTENT_FIT_CONTAIN);
   gtk_widget_set_size_request(logo, -1, LOGO_HAUTEUR);

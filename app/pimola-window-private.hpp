@@ -31,6 +31,15 @@ inline constexpr const char* KAVREL_HOTE = "www.kavrel.org";
 inline constexpr std::string_view KAVREL_LOGO_NOM{"kavrel_logo.png"};
 inline constexpr const char* ICONE_APPLICATION = "org.kavrel.Pimola";
 
+// The objects area: an object's button at each edge, at the height the rules
+// drew for it.
+inline constexpr int BTN_SIZE_OBJETS = 200;
+inline constexpr int ZONE_OBJETS_LARGEUR = 700;
+inline constexpr int ZONE_OBJETS_HAUTEUR = 480;
+inline constexpr int X_OBJET_DROITE = ZONE_OBJETS_LARGEUR - BTN_SIZE_OBJETS;  // 500
+static_assert(Y_OBJET_MAX == ZONE_OBJETS_HAUTEUR - BTN_SIZE_OBJETS,
+              "an object drawn at the lowest height fits the area exactly");
+
 // What the program takes from its surroundings; tests replace any of it.
 struct OptionsFenetre {
   CheminsUtilisateur chemins = pimola::chemins();

@@ -6,7 +6,8 @@
 
 #include <algorithm>
 
-#include "app/pimola-logo-paintable.hpp"
+#include "app/pimola-sized-paintable.hpp"
+#include "app/texture.hpp"
 #include "common/protege.hpp"
 #include "drawings/objets.hpp"
 #include "hands/preparation.hpp"
@@ -41,7 +42,7 @@ void montre_texture(GtkPicture* image, const RefPtr<GdkTexture>& texture) {
 void montre_a_l_echelle(GtkPicture* image, const RefPtr<GdkTexture>& texture, int echelle,
                         int taille) {
   if (echelle == 1) return montre_texture(image, texture);
-  g_autoptr(GdkPaintable) dense = pimola_logo_paintable_new(texture.get(), taille);
+  g_autoptr(GdkPaintable) dense = pimola_sized_paintable_new(texture.get(), taille);
   gtk_picture_set_paintable(image, dense);
 }
 
@@ -195,21 +196,24 @@ int _PimolaWindow::_echelle() {
 void _PimolaWindow::_dessine_mains() {
   const PlanMains& plan = *etat->serie.plan_mains();
   const int echelle = _echelle();
-  montre_a_l_echelle(_picture_left, charge_texture(plan.left.image, plan.left.angle, echelle),
-                     echelle, BTN_SIZE);
-  montre_a_l_echelle(_picture_right, charge_texture(plan.right.image, plan.right.angle, echelle),
-                     echelle, BTN_SIZE);
+  const auto montre = [echelle](GtkPicture* image, const MainTiree& tiree) {
+    montre_a_l_echelle(image, texture_depuis_image(prepare_image(tiree.image, tiree.angle, echelle)),
+                       echelle, BTN_SIZE);
+  };
+  montre(_picture_left, plan.left);
+  montre(_picture_right, plan.right);
 }
 
 
 void _PimolaWindow::_dessine_objets() {
   const PlanObjets& plan = *etat->serie.plan_objets();
   const int echelle = _echelle(), taille = BTN_SIZE_OBJETS * echelle;
-  montre_a_l_echelle(_picture_left_obj, genere_texture_objet(plan.left.categorie, plan.left.nom, taille),
-                     echelle, BTN_SIZE_OBJETS);
-  montre_a_l_echelle(_picture_right_obj,
-                     genere_texture_objet(plan.right.categorie, plan.right.nom, taille), echelle,
-                     BTN_SIZE_OBJETS);
+  const auto montre = [echelle, taille](GtkPicture* image, const ObjetTire& objet) {
+    montre_a_l_echelle(image, texture_depuis_image(dessine_objet(objet.categorie, objet.nom, taille)),
+                       echelle, BTN_SIZE_OBJETS);
+  };
+  montre(_picture_left_obj, plan.left);
+  montre(_picture_right_obj, plan.right);
 }
 
 

@@ -6,7 +6,7 @@
 
 #include <utility>
 
-#include "common/texture.hpp"
+#include "app/texture.hpp"
 #include "drawings/objets.hpp"
 #include "hands/preparation.hpp"
 #include "hands/ressources.hpp"
@@ -41,20 +41,9 @@ static void pimola_window_init(PimolaWindow* self) {
 }
 
 
-namespace {
-
-std::vector<std::string_view> noms_de(
-    const std::vector<std::pair<std::string_view, DrawingOp>>& registre) {
-  std::vector<std::string_view> noms;
-  for (const auto& [nom, dessin] : registre) noms.push_back(nom);
-  return noms;
-}
-
-}  // namespace
-
-
 // The objects are drawn by name from the two registries, in their order.
-pimola::EtatFenetre::EtatFenetre() : serie(hasard, noms_de(FORME_DRAWERS), noms_de(IMAGE_DRAWERS)) {}
+pimola::EtatFenetre::EtatFenetre()
+    : serie(hasard, noms_du_registre(FORME_DRAWERS), noms_du_registre(IMAGE_DRAWERS)) {}
 
 
 std::string _PimolaWindow::t(std::string_view cle) const { return texte(etat->lang, cle); }
@@ -98,7 +87,7 @@ PimolaWindow* pimola_window_new_avec(PimolaApp* app, OptionsFenetre options) {
   e.lang = langue_interface(e.config, c);
   installe_images_defaut(c);
   e.images = scan_images(dossier_images(e.config, c));
-  e.placeholder = charge_texture(std::nullopt);
+  e.placeholder = texture_depuis_image(prepare_image(std::nullopt));
   e.placeholder_objets =
       texture_depuis_image(ImageRGBA(BTN_SIZE_OBJETS, BTN_SIZE_OBJETS, COULEUR_PLACEHOLDER));
   self->_construit_ui();

@@ -18,11 +18,9 @@ inline constexpr unsigned DELAI_ENCHAINEMENT_MS = 1200;
 inline constexpr int MAX_REPETITIONS_CONSIGNE = 3;
 inline constexpr double ANGLE_MAX = 35.0;
 inline constexpr double PROBABILITE_INCLINAISON = 0.7;
-inline constexpr int BTN_SIZE_OBJETS = 200;
-inline constexpr int ZONE_OBJETS_LARGEUR = 700;
-inline constexpr int ZONE_OBJETS_HAUTEUR = 480;
-inline constexpr int X_OBJET_DROITE = ZONE_OBJETS_LARGEUR - BTN_SIZE_OBJETS;  // 500
-inline constexpr int Y_OBJET_MAX = ZONE_OBJETS_HAUTEUR - BTN_SIZE_OBJETS;     // 280
+// An object's height in the objects area is drawn from 0 to this; the window
+// makes the area tall enough for an object at the lowest.
+inline constexpr int Y_OBJET_MAX = 280;
 
 inline constexpr std::string_view CATEGORIE_FORMES{"formes"};
 inline constexpr std::string_view CATEGORIE_IMAGES{"images"};

@@ -7,9 +7,15 @@
 #include <fstream>
 #include <string>
 
+#include "app/texture.hpp"
 #include "hands/preparation.hpp"
 
 namespace {
+
+// What the window makes of one picture: its pixels, then their texture.
+pimola::RefPtr<GdkTexture> texture_de(const std::optional<std::filesystem::path>& chemin, double angle = 0.0) {
+  return pimola::texture_depuis_image(pimola::prepare_image(chemin, angle));
+}
 
 long vmhwm_ko() {
   std::ifstream statut("/proc/self/status");
@@ -29,10 +35,10 @@ int main(int argc, char** argv) {
   const double angle = argc == 3 ? std::atof(argv[2]) : 0.0;
   // The placeholder loads the texture code; a missing file loads the picture
   // loaders' registry: neither holds picture memory afterwards.
-  auto chaude = pimola::charge_texture(std::nullopt);
-  auto absente = pimola::charge_texture(std::filesystem::path("/nonexistent.png"));
+  auto chaude = texture_de(std::nullopt);
+  auto absente = texture_de(std::filesystem::path("/nonexistent.png"));
   const long avant = vmhwm_ko();
-  auto texture = pimola::charge_texture(std::filesystem::path(argv[1]), angle);
+  auto texture = texture_de(std::filesystem::path(argv[1]), angle);
   const long apres = vmhwm_ko();
   std::printf("%ld %ld\n", avant, apres);
   return texture ? 0 : 1;

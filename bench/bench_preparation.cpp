@@ -1,4 +1,5 @@
-// Picture preparation timed beside the decoding floor: charge_texture on each
+// Picture preparation timed beside the decoding floor: the texture of the
+// prepared picture (keys "charge_texture/...") on each
 // fixture at angle 0 and 30, decode_image alone, and djpeg at the same
 // reduced scale on the same file (with the cost of starting djpeg measured on
 // a tiny file, so that it can be taken off). Object textures are timed too;
@@ -8,6 +9,7 @@
 #include <array>
 #include <string>
 
+#include "app/texture.hpp"
 #include "bench/lanceur.hpp"
 #include "drawings/objets.hpp"
 #include "hands/decodage.hpp"
@@ -25,7 +27,7 @@ constexpr std::array<const char*, 5> SERIE{"serie_640x480.jpg", "serie_1280x960.
 
 void prepare(benchmark::State& state, const std::string& chemin, double angle) {
   for (auto _ : state) {
-    auto texture = charge_texture(std::filesystem::path(chemin), angle);
+    auto texture = texture_depuis_image(prepare_image(std::filesystem::path(chemin), angle));
     if (!texture) state.SkipWithError("no texture");
     benchmark::DoNotOptimize(texture.get());
   }
@@ -51,7 +53,7 @@ void djpeg(benchmark::State& state, const std::string& chemin) {
 
 void objet(benchmark::State& state, std::string categorie, std::string nom) {
   for (auto _ : state) {
-    auto texture = genere_texture_objet(categorie, nom, 200);
+    auto texture = texture_depuis_image(dessine_objet(categorie, nom, 200));
     benchmark::DoNotOptimize(texture.get());
   }
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/texture.hpp"
 #include "hands/decodage.hpp"
 #include "hands/reechantillonnage.hpp"
 
@@ -80,11 +79,6 @@ ImageRGBA prepare_image(const std::optional<std::filesystem::path>& chemin, doub
   ImageRGBA canevas(cote, cote);
   pose_avec_masque(canevas, *image, (cote - image->largeur) / 2, (cote - image->hauteur) / 2);
   return canevas;
-}
-
-RefPtr<GdkTexture> charge_texture(const std::optional<std::filesystem::path>& chemin, double angle,
-                                  int echelle) {
-  return texture_depuis_image(prepare_image(chemin, angle, echelle));
 }
 
 }  // namespace pimola

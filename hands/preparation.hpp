@@ -1,14 +1,12 @@
 // A hand picture made ready for a button: fitted into the working square,
 // tilted when asked, centred on a transparent BTN_SIZE square. Without a
-// usable file, the opaque light-grey placeholder.
+// usable file, the opaque light-grey placeholder. The result is pixels; the
+// window hands them to the toolkit (app/texture.hpp).
 #pragma once
-
-#include <gdk/gdk.h>
 
 #include <filesystem>
 #include <optional>
 
-#include "common/glib_ptr.hpp"
 #include "common/image_rgba.hpp"
 
 namespace pimola {
@@ -28,10 +26,6 @@ inline constexpr int ECHELLE_MAX = 4;
 // of a plain screen.
 ImageRGBA prepare_image(const std::optional<std::filesystem::path>& chemin, double angle = 0.0,
                         int echelle = 1);
-
-// The same canvas handed to GTK as a texture.
-RefPtr<GdkTexture> charge_texture(const std::optional<std::filesystem::path>& chemin,
-                                  double angle = 0.0, int echelle = 1);
 
 // The picture as it is laid on the canvas, fitted and tilted: its size is the
 // placed size. Nothing when the file gives no picture.

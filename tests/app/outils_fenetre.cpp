@@ -1,6 +1,6 @@
 #include "tests/app/outils_fenetre.hpp"
 
-#include "common/texture.hpp"
+#include "app/texture.hpp"
 
 namespace pimola::essai {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "drawings/objets.hpp"
+#include "app/texture.hpp"
 #include "hands/preparation.hpp"
 #include "tests/app/fixture_fenetre.hpp"
 
@@ -25,7 +25,7 @@ std::vector<guchar> octets(GdkPaintable* paintable) {
 }  // namespace
 
 // Each picture keeps its logical size (368, or 200 for objects) whatever the
-// scale. On a plain screen it is the very texture charge_texture makes, pixel
+// scale. On a plain screen it is the very texture of the prepared picture, pixel
 // for pixel; on a dense one a texture of scale times the pixels is shown at
 // that size. A change of scale draws the exercise on show again, same plan.
 TEST_F(EchelleFenetre, MakesPicturesAtTheWindowsScaleAtTheirLogicalSize) {
@@ -49,9 +49,11 @@ TEST_F(EchelleFenetre, MakesPicturesAtTheWindowsScaleAtTheirLogicalSize) {
     }
     if (echelle == 1 && !objets) {
       const PlanMains& plan = *etat().serie.plan_mains();
-      EXPECT_EQ(octets(avant[0]), octets(GDK_PAINTABLE(charge_texture(plan.left.image, plan.left.angle).get())));
-      EXPECT_EQ(octets(avant[1]),
-                octets(GDK_PAINTABLE(charge_texture(plan.right.image, plan.right.angle).get())));
+      const auto texture = [](const MainTiree& tiree) {
+        return texture_depuis_image(prepare_image(tiree.image, tiree.angle));
+      };
+      EXPECT_EQ(octets(avant[0]), octets(GDK_PAINTABLE(texture(plan.left).get())));
+      EXPECT_EQ(octets(avant[1]), octets(GDK_PAINTABLE(texture(plan.right).get())));
     }
     const auto entete_avant = entete();
     g_object_notify(G_OBJECT(fenetre), "scale-factor");

@@ -17,14 +17,6 @@ using namespace pimola::essai;
 
 namespace {
 
-std::vector<std::string_view> noms_de(
-    const std::vector<std::pair<std::string_view, DrawingOp>>& registre) {
-  std::vector<std::string_view> noms;
-  for (const auto& [nom, dessin] : registre) noms.push_back(nom);
-  return noms;
-}
-
-
 // The library of these file names, read as the game reads a folder.
 Bibliotheque bibliotheque_de(const std::vector<std::string>& noms) {
   DossierTemporaire dossier;
@@ -58,7 +50,7 @@ struct Partie {
   Hasard hasard;
   Bibliotheque images;
   ReglagesSerie reglages;
-  Serie serie{hasard, noms_de(FORME_DRAWERS), noms_de(IMAGE_DRAWERS)};
+  Serie serie{hasard, noms_du_registre(FORME_DRAWERS), noms_du_registre(IMAGE_DRAWERS)};
 };
 
 }  // namespace

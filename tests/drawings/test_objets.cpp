@@ -81,25 +81,3 @@ TEST(Objets, TinyCanvasesDrawWithoutFailing) {
     }
   }
 }
-
-// The texture shows the canvas: its size and its pixels, as GTK reads them.
-TEST(Objets, TextureShowsTheCanvas) {
-  for (const int size : {200, 1}) {
-    auto texture = genere_texture_objet("formes", "cercle", size);
-    ASSERT_TRUE(texture);
-    EXPECT_EQ(gdk_texture_get_width(texture.get()), size);
-    EXPECT_EQ(gdk_texture_get_height(texture.get()), size);
-  }
-  auto cercle = genere_texture_objet("formes", "cercle", 200);
-  std::vector<guchar> argb(200 * 200 * 4);  // B, G, R, A on little endian
-  gdk_texture_download(cercle.get(), argb.data(), 200 * 4);
-  const guchar* centre = &argb[(100 * 200 + 100) * 4];
-  EXPECT_EQ((std::vector<int>{centre[0], centre[1], centre[2], centre[3]}),
-            (std::vector<int>{244, 133, 66, 255}));
-  EXPECT_EQ(argb[3], 0);  // top-left corner transparent
-
-  auto vide = genere_texture_objet("images", "cercle", 30);
-  std::vector<guchar> zeros(30 * 30 * 4, 1);
-  gdk_texture_download(vide.get(), zeros.data(), 30 * 4);
-  EXPECT_EQ(zeros, std::vector<guchar>(30 * 30 * 4, 0));
-}

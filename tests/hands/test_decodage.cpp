@@ -134,11 +134,6 @@ TEST(PrepareImage, GivesThePlaceholderForAnythingThatIsNoPicture) {
     for (double angle : {0.0, 30.0})
       EXPECT_TRUE(est_placeholder(prepare_image(chemin, angle)))
           << (chemin ? chemin->native() : "no path") << " at " << angle;
-
-  auto texture = charge_texture(std::nullopt, 12.0);
-  ASSERT_TRUE(texture);
-  EXPECT_EQ(gdk_texture_get_width(texture.get()), BTN_SIZE);
-  EXPECT_EQ(gdk_texture_get_height(texture.get()), BTN_SIZE);
 }
 
 TEST(PrepareImage, DecodesByContentWhateverTheName) {

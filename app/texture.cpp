@@ -1,4 +1,4 @@
-#include "common/texture.hpp"
+#include "app/texture.hpp"
 
 #include "common/protege.hpp"
 
