@@ -3,8 +3,9 @@
 // licence of the default hand pictures, which are not the maker's own work.
 #include "app/pimola-window-private.hpp"
 
-#include <exception>
 #include <string>
+
+#include "common/protege.hpp"
 
 using namespace pimola;
 
@@ -19,11 +20,7 @@ constexpr const char* MAINS_COPYRIGHT =
     "\xe2\x80\x9craised-back-of-hand\xe2\x80\x9d drawings";
 
 void on_a_propos(PimolaWindow* self) noexcept {
-  try {
-    self->_ouvre_a_propos();
-  } catch (const std::exception& e) {
-    g_warning("About window: %s", e.what());
-  }
+  protege("on_a_propos", [&] { self->_ouvre_a_propos(); });
 }
 
 }  // namespace

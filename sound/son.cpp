@@ -12,6 +12,8 @@
 #include <system_error>
 #include <vector>
 
+#include "common/protege.hpp"
+
 namespace pimola {
 
 namespace {
@@ -79,11 +81,7 @@ private:
   // The script's exit status means nothing to the game.
   static gboolean on_minuteur(gpointer donnees) noexcept {
     auto* scripts = static_cast<ScriptsEnCours*>(donnees);
-    try {
-      scripts->recolte();
-    } catch (...) {
-      g_warning("sound scripts: reaping failed");
-    }
+    protege("sound scripts: on_minuteur", [&] { scripts->recolte(); });
     if (!scripts->pids_.empty()) return G_SOURCE_CONTINUE;
     scripts->minuteur_ = 0;
     return G_SOURCE_REMOVE;
