@@ -16,15 +16,15 @@ bool autonome(std::uint8_t m) { return m == 0x01 || (m >= 0xd0 && m <= 0xd8); }
 
 std::size_t SuiviFin::nourrit(const std::uint8_t* octets, std::size_t n) {
   const std::size_t total = n;
-  while (n > 0 && etat_ != Etat::fini && etat_ != Etat::invalide && format_ != Format::autre) {
-    if (etat_ == Etat::saute) {
+  while (n > 0 && etape_ != Etape::fini && etape_ != Etape::invalide && format_ != Format::autre) {
+    if (etape_ == Etape::saute) {
       // Chunk and segment bodies are skipped whole, not byte by byte.
       const auto pas = static_cast<std::size_t>(std::min<std::uint64_t>(a_sauter_, n));
       octets += pas, n -= pas, a_sauter_ -= pas;
       if (a_sauter_ == 0) fin_saut();
       continue;
     }
-    if (etat_ == Etat::prefixe) {
+    if (etape_ == Etape::prefixe) {
       // Between segments, and in coded data, only a 0xff byte can begin a
       // marker; within coded data 0xff is followed by 0 or a restart marker.
       const void* ff = std::memchr(octets, 0xff, n);
@@ -48,11 +48,11 @@ std::size_t SuiviFin::nourrit(const std::uint8_t* octets, std::size_t n) {
 void SuiviFin::debut(std::uint8_t o) {
   premiers_[lus_++] = o;
   if (lus_ == 2 && std::memcmp(premiers_, SOI, 2) == 0) {
-    format_ = Format::jpeg, etat_ = Etat::prefixe;
+    format_ = Format::jpeg, etape_ = Etape::prefixe;
   } else if (lus_ == 8) {
     const bool png = std::memcmp(premiers_, SIGNATURE_PNG, 8) == 0;
     format_ = png ? Format::png : Format::autre;
-    etat_ = Etat::entete, lus_ = 0;
+    etape_ = Etape::entete, lus_ = 0;
   }
 }
 
@@ -63,25 +63,25 @@ void SuiviFin::octet_png(std::uint8_t o) {
   if (lus_ < 8) return;
   dernier_ = std::memcmp(premiers_ + 4, "IEND", 4) == 0;
   a_sauter_ = std::uint64_t{valeur_} + 4;
-  etat_ = Etat::saute, lus_ = 0, valeur_ = 0;
+  etape_ = Etape::saute, lus_ = 0, valeur_ = 0;
 }
 
 void SuiviFin::octet_jpeg(std::uint8_t o) {
-  switch (etat_) {
-    case Etat::prefixe:
-      if (o == 0xff) etat_ = Etat::marqueur;
+  switch (etape_) {
+    case Etape::prefixe:
+      if (o == 0xff) etape_ = Etape::marqueur;
       break;
-    case Etat::marqueur:
+    case Etape::marqueur:
       marqueur_jpeg(o);
       break;
-    case Etat::longueur:
+    case Etape::longueur:
       valeur_ = valeur_ << 8 | o;
       if (++lus_ < 2) break;
       if (valeur_ < 2) {
-        etat_ = Etat::invalide;
+        etape_ = Etape::invalide;
         break;
       }
-      a_sauter_ = valeur_ - 2, etat_ = Etat::saute;
+      a_sauter_ = valeur_ - 2, etape_ = Etape::saute;
       if (a_sauter_ == 0) fin_saut();
       break;
     default:
@@ -92,21 +92,21 @@ void SuiviFin::octet_jpeg(std::uint8_t o) {
 void SuiviFin::marqueur_jpeg(std::uint8_t m) {
   if (m == 0xff) return;  // fill byte before a marker
   if (m == 0xd9) {
-    etat_ = Etat::fini;
+    etape_ = Etape::fini;
   } else if (m == 0x00 || autonome(m)) {
     // A stuffed 0 or a restart marker in coded data, or a marker without a
     // body: look for the next marker.
-    etat_ = Etat::prefixe;
+    etape_ = Etape::prefixe;
   } else {
-    etat_ = Etat::longueur, lus_ = 0, valeur_ = 0;
+    etape_ = Etape::longueur, lus_ = 0, valeur_ = 0;
   }
 }
 
 void SuiviFin::fin_saut() {
   if (format_ == Format::png)
-    etat_ = dernier_ ? Etat::fini : Etat::entete;
+    etape_ = dernier_ ? Etape::fini : Etape::entete;
   else
-    etat_ = Etat::prefixe;  // the next marker, or the coded data of a scan first
+    etape_ = Etape::prefixe;  // the next marker, or the coded data of a scan first
 }
 
 }  // namespace pimola

@@ -17,7 +17,7 @@ public:
   std::size_t nourrit(const std::uint8_t* octets, std::size_t n);
 
   // True once the end is read: whatever follows it is not the picture's.
-  bool fini() const { return etat_ == Etat::fini; }
+  bool fini() const { return etape_ == Etape::fini; }
 
   // True when the file is a PNG or a JPEG whose end was not read (cut
   // short, or broken in its structure). Other formats are left to the decoder.
@@ -25,7 +25,8 @@ public:
 
 private:
   enum class Format { inconnu, png, jpeg, autre };
-  enum class Etat { debut, entete, saute, prefixe, marqueur, longueur, fini, invalide };
+  // Where the reading stands in the file's structure.
+  enum class Etape { debut, entete, saute, prefixe, marqueur, longueur, fini, invalide };
 
   void debut(std::uint8_t o);
   void octet_png(std::uint8_t o);
@@ -34,7 +35,7 @@ private:
   void fin_saut();
 
   Format format_ = Format::inconnu;
-  Etat etat_ = Etat::debut;
+  Etape etape_ = Etape::debut;
   std::uint8_t premiers_[8] = {};
   std::size_t lus_ = 0;          // bytes of the signature or of a header read so far
   std::uint64_t a_sauter_ = 0;   // bytes of a chunk or segment still to skip

@@ -8,26 +8,12 @@
 #include <cstring>
 #include <new>
 
+#include "common/descripteur.hpp"
 #include "hands/decodeurs.hpp"
 
 namespace pimola {
 
 namespace {
-
-// An open file descriptor, closed with its owner.
-class Descripteur {
-public:
-  explicit Descripteur(int fd) : fd_(fd) {}
-  ~Descripteur() {
-    if (fd_ >= 0) close(fd_);
-  }
-  Descripteur(const Descripteur&) = delete;
-  Descripteur& operator=(const Descripteur&) = delete;
-  int get() const { return fd_; }
-
-private:
-  int fd_;
-};
 
 // Opens a regular file only. O_NONBLOCK keeps a FIFO named like a picture
 // from blocking the open; fstat on the open file then turns it (or a folder,

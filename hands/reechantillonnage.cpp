@@ -65,8 +65,8 @@ Noyau cubique(double reduction) {
   for (int phase = 0; phase < phases; ++phase) {
     const double frac = (phase + 0.5) / phases;
     const int premiere = premiere_prise(phase, phases, noyau.largeur);
-    for (int t = 0; t < noyau.largeur; ++t)
-      brut[t] = catmull_rom((premiere + t + 0.5 - frac) / etirement);
+    for (int prise = 0; prise < noyau.largeur; ++prise)
+      brut[prise] = catmull_rom((premiere + prise + 0.5 - frac) / etirement);
     normalise(brut, noyau.poids);
   }
   return noyau;
@@ -84,7 +84,7 @@ int boite_pour(double reduction) {
 }  // namespace
 
 // The taps of every output pixel along one axis, placed as pixman would
-// place them: the centre (k + 1/2) * echelle in 16.16, rounded to the middle
+// place them: the centre (pixel + 1/2) * echelle in 16.16, rounded to the middle
 // of its phase, the first tap at the offset that cubique() assumed for that
 // phase. Indices are clamped to the picture: its edge is extended (pixman's PAD).
 PrisesAxe prises_ajustement(double etendue, int taille_source, int taille) {
@@ -98,13 +98,13 @@ PrisesAxe prises_ajustement(double etendue, int taille_source, int taille) {
     premieres[phase] = premiere_prise(phase, phases, noyau.largeur);
   prises.indices.reserve(static_cast<std::size_t>(taille) * noyau.largeur);
   prises.poids.reserve(prises.indices.capacity());
-  for (int k = 0; k < taille; ++k) {
-    const auto centre = static_cast<std::int64_t>(std::llround((k + 0.5) * echelle * pixman_fixed_1));
+  for (int pixel = 0; pixel < taille; ++pixel) {
+    const auto centre = static_cast<std::int64_t>(std::llround((pixel + 0.5) * echelle * pixman_fixed_1));
     const int phase = static_cast<int>((centre & 0xffff) >> decalage_phase);
     const int premiere = static_cast<int>(centre >> 16) + premieres[phase];
-    for (int t = 0; t < noyau.largeur; ++t) {
-      prises.indices.push_back(std::clamp(premiere + t, 0, prises.taille_boitee - 1));
-      prises.poids.push_back(noyau.poids[static_cast<std::size_t>(phase) * noyau.largeur + t]);
+    for (int prise = 0; prise < noyau.largeur; ++prise) {
+      prises.indices.push_back(std::clamp(premiere + prise, 0, prises.taille_boitee - 1));
+      prises.poids.push_back(noyau.poids[static_cast<std::size_t>(phase) * noyau.largeur + prise]);
     }
   }
   return prises;
@@ -143,9 +143,9 @@ void rangee_horizontale(const std::uint8_t* entree, const PrisesAxe& prises, int
                         std::uint8_t* sortie) {
   const int* indice = prises.indices.data();
   const std::int32_t* poids = prises.poids.data();
-  for (int k = 0; k < largeur; ++k, sortie += 4) {
+  for (int pixel_sortie = 0; pixel_sortie < largeur; ++pixel_sortie, sortie += 4) {
     std::int32_t somme[4] = {0, 0, 0, 0};
-    for (int t = 0; t < prises.largeur; ++t, ++indice, ++poids) {
+    for (int prise = 0; prise < prises.largeur; ++prise, ++indice, ++poids) {
       const std::uint8_t* pixel = entree + static_cast<std::size_t>(*indice) * 4;
       for (int canal = 0; canal < 4; ++canal) somme[canal] += pixel[canal] * *poids;
     }
@@ -179,16 +179,17 @@ ImagePixman boites_verticales(pixman_image_t* source, int boite, int hauteur) {
   if (!cible) return cible;
   const std::size_t octets = static_cast<std::size_t>(largeur) * 4;
   std::vector<std::uint64_t> sommes(octets);
-  for (int k = 0; k < hauteur; ++k) {
+  for (int rangee = 0; rangee < hauteur; ++rangee) {
     std::fill(sommes.begin(), sommes.end(), 0);
-    const int debut = k * boite, nombre = std::min(boite, hauteur_source - debut);
+    const int debut = rangee * boite, nombre = std::min(boite, hauteur_source - debut);
     for (int y = debut; y < debut + nombre; ++y) {
       const std::uint8_t* entree = ligne_de(source, y);
-      for (std::size_t o = 0; o < octets; ++o) sommes[o] += entree[o];
+      for (std::size_t position = 0; position < octets; ++position) sommes[position] += entree[position];
     }
-    std::uint8_t* sortie = ligne_de(cible.get(), k);
-    const auto n = static_cast<std::uint64_t>(nombre);
-    for (std::size_t o = 0; o < octets; ++o) sortie[o] = static_cast<std::uint8_t>((sommes[o] + n / 2) / n);
+    std::uint8_t* sortie = ligne_de(cible.get(), rangee);
+    const auto diviseur = static_cast<std::uint64_t>(nombre);
+    for (std::size_t position = 0; position < octets; ++position)
+      sortie[position] = static_cast<std::uint8_t>((sommes[position] + diviseur / 2) / diviseur);
   }
   return cible;
 }
@@ -207,17 +208,18 @@ ImagePixman passe_verticale(pixman_image_t* source, double etendue, int hauteur)
   if (!cible) return cible;
   const std::size_t octets = static_cast<std::size_t>(largeur) * 4;
   std::vector<std::int32_t> sommes(octets);
-  for (int k = 0; k < hauteur; ++k) {
+  for (int rangee = 0; rangee < hauteur; ++rangee) {
     std::fill(sommes.begin(), sommes.end(), 0);
-    for (int t = 0; t < prises.largeur; ++t) {
-      const std::size_t i = static_cast<std::size_t>(k) * prises.largeur + t;
-      const std::int32_t poids = prises.poids[i];
+    for (int prise = 0; prise < prises.largeur; ++prise) {
+      const std::size_t n_prise = static_cast<std::size_t>(rangee) * prises.largeur + prise;
+      const std::int32_t poids = prises.poids[n_prise];
       if (poids == 0) continue;
-      const std::uint8_t* entree = ligne_de(source, prises.indices[i]);
-      for (std::size_t o = 0; o < octets; ++o) sommes[o] += entree[o] * poids;
+      const std::uint8_t* entree = ligne_de(source, prises.indices[n_prise]);
+      for (std::size_t position = 0; position < octets; ++position)
+        sommes[position] += entree[position] * poids;
     }
-    std::uint8_t* sortie = ligne_de(cible.get(), k);
-    for (std::size_t o = 0; o < octets; ++o) sortie[o] = octet(sommes[o]);
+    std::uint8_t* sortie = ligne_de(cible.get(), rangee);
+    for (std::size_t position = 0; position < octets; ++position) sortie[position] = octet(sommes[position]);
   }
   return cible;
 }
@@ -229,14 +231,14 @@ ImagePixman ajuste(pixman_image_t* source, double etendue_x, double etendue_y, T
   // photo, and a 2D filter would weigh their square for each output pixel.
   // They are done here rather than by pixman, whose general convolution path
   // costs several times more for the same weights.
-  const double sx = etendue_x / taille.largeur, sy = etendue_y / taille.hauteur;
+  const double reduction_x = etendue_x / taille.largeur, reduction_y = etendue_y / taille.hauteur;
   ImagePixman horizontale;
-  if (sx != 1.0 || pixman_image_get_width(source) != taille.largeur) {
+  if (reduction_x != 1.0 || pixman_image_get_width(source) != taille.largeur) {
     horizontale = passe_horizontale(source, etendue_x, taille.largeur);
     if (!horizontale) return nullptr;
     source = horizontale.get();
   }
-  if (sy == 1.0 && pixman_image_get_height(source) == taille.hauteur && horizontale)
+  if (reduction_y == 1.0 && pixman_image_get_height(source) == taille.hauteur && horizontale)
     return horizontale;
   return passe_verticale(source, etendue_y, taille.hauteur);
 }
@@ -246,20 +248,22 @@ namespace {
 // The map from canvas pixels back into the source, in pixman's 16.16: move
 // the canvas centre to the origin, turn back clockwise on screen (y points
 // down), then move the origin to the source centre.
-bool transformation_inclinaison(Taille avant, Taille apres, double angle, pixman_transform& t) {
+bool transformation_inclinaison(Taille avant, Taille apres, double angle,
+                                pixman_transform& transformation) {
   const double radians = angle * std::numbers::pi / 180.0;
-  pixman_f_transform f;
-  pixman_f_transform_init_translate(&f, -apres.largeur / 2.0, -apres.hauteur / 2.0);
-  pixman_f_transform_rotate(&f, nullptr, std::cos(radians), std::sin(radians));
-  pixman_f_transform_translate(&f, nullptr, avant.largeur / 2.0, avant.hauteur / 2.0);
-  return pixman_transform_from_pixman_f_transform(&t, &f);
+  pixman_f_transform exacte;
+  pixman_f_transform_init_translate(&exacte, -apres.largeur / 2.0, -apres.hauteur / 2.0);
+  pixman_f_transform_rotate(&exacte, nullptr, std::cos(radians), std::sin(radians));
+  pixman_f_transform_translate(&exacte, nullptr, avant.largeur / 2.0, avant.hauteur / 2.0);
+  return pixman_transform_from_pixman_f_transform(&transformation, &exacte);
 }
 
-void pose_filtre(pixman_image_t* image, const Noyau& x, const Noyau& y) {
-  std::vector<pixman_fixed_t> parametres{pixman_int_to_fixed(x.largeur), pixman_int_to_fixed(y.largeur),
-                                         pixman_int_to_fixed(x.finesse), pixman_int_to_fixed(y.finesse)};
-  parametres.insert(parametres.end(), x.poids.begin(), x.poids.end());
-  parametres.insert(parametres.end(), y.poids.begin(), y.poids.end());
+void pose_filtre(pixman_image_t* image, const Noyau& noyau_x, const Noyau& noyau_y) {
+  std::vector<pixman_fixed_t> parametres{
+      pixman_int_to_fixed(noyau_x.largeur), pixman_int_to_fixed(noyau_y.largeur),
+      pixman_int_to_fixed(noyau_x.finesse), pixman_int_to_fixed(noyau_y.finesse)};
+  parametres.insert(parametres.end(), noyau_x.poids.begin(), noyau_x.poids.end());
+  parametres.insert(parametres.end(), noyau_y.poids.begin(), noyau_y.poids.end());
   pixman_image_set_filter(image, PIXMAN_FILTER_SEPARABLE_CONVOLUTION, parametres.data(),
                           static_cast<int>(parametres.size()));
 }
@@ -269,8 +273,9 @@ void pose_filtre(pixman_image_t* image, const Noyau& x, const Noyau& y) {
 ImagePixman incline(pixman_image_t* source, double angle) {
   const Taille avant{pixman_image_get_width(source), pixman_image_get_height(source)};
   const Taille apres = taille_inclinee(avant, angle);
-  pixman_transform t;
-  if (!transformation_inclinaison(avant, apres, angle, t) || !pixman_image_set_transform(source, &t))
+  pixman_transform vers_la_source;
+  if (!transformation_inclinaison(avant, apres, angle, vers_la_source) ||
+      !pixman_image_set_transform(source, &vers_la_source))
     return nullptr;
   const Noyau noyau = cubique(1.0);
   pose_filtre(source, noyau, noyau);

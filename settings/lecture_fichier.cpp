@@ -7,40 +7,12 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <utility>
+
+#include "common/descripteur.hpp"
 
 namespace pimola {
 
 namespace {
-
-// The one owner of an open descriptor: it moves, never copies, so the
-// descriptor is closed exactly once.
-class Descripteur {
-public:
-  explicit Descripteur(int fd) : fd_(fd) {}
-  Descripteur(Descripteur&& autre) noexcept : fd_(std::exchange(autre.fd_, -1)) {}
-  Descripteur& operator=(Descripteur&& autre) noexcept {
-    if (this != &autre) {
-      ferme();
-      fd_ = std::exchange(autre.fd_, -1);
-    }
-    return *this;
-  }
-  Descripteur(const Descripteur&) = delete;
-  Descripteur& operator=(const Descripteur&) = delete;
-  ~Descripteur() { ferme(); }
-
-  int get() const { return fd_; }
-
-private:
-  void ferme() {
-    if (fd_ >= 0) close(fd_);
-    fd_ = -1;
-  }
-
-  int fd_;
-};
-
 
 bool est_petit_fichier(const struct stat& etat) {
   return S_ISREG(etat.st_mode) && etat.st_size >= 0 &&

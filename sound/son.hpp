@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <filesystem>
 
-#include "common/chemins.hpp"
 #include "common/hasard.hpp"
 
 namespace pimola {
@@ -19,10 +18,8 @@ inline const std::filesystem::path SON_SCRIPT{"/opt/scripts/notification_son.sh"
 // skipped, so hung scripts cannot pile up.
 inline constexpr std::size_t SCRIPTS_SON_MAX = 8;
 
-// The two banks: folders of "*.ogg" and "*.wav" files put there from outside.
-inline const std::filesystem::path& SON_OUI_DIR() { return chemins().son_oui_dir; }  // success bank
-inline const std::filesystem::path& SON_NON_DIR() { return chemins().son_non_dir; }  // failure bank
-
+// A bank is a folder of "*.ogg" and "*.wav" files put there from outside: the
+// success and failure banks are the user's `son_oui_dir` and `son_non_dir`.
 // Draws one sound of the bank (one draw of hasard) and starts the sound script
 // on it. Returns at once and says nothing: with no script, no bank or no sound
 // in it, or a script that cannot be started, nothing is played.

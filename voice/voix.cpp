@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/descripteur.hpp"
 #include "hands/ressources.hpp"
 #include "sound/son.hpp"
 #include "texts/texts.hpp"
@@ -26,21 +27,6 @@ struct Format {
 };
 constexpr Format OGG{".ogg", "OggS"};
 constexpr Format WAV{".wav", "RIFF"};
-
-
-class Descripteur {
-public:
-  explicit Descripteur(int fd) : fd_(fd) {}
-  ~Descripteur() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descripteur(const Descripteur&) = delete;
-  Descripteur& operator=(const Descripteur&) = delete;
-  int get() const { return fd_; }
-
-private:
-  int fd_;
-};
 
 
 bool fichier_ordinaire(const struct stat& etat) { return S_ISREG(etat.st_mode); }

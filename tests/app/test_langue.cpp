@@ -14,7 +14,9 @@ namespace {
 
 std::string en(std::string_view cle) { return texte("en", cle); }
 
-struct Etat {
+// A situation of the series a language switch may find: how to bring the
+// window there, and what its two lines then say in English.
+struct Situation {
   const char* nom;
   const char* mode;
   bool vide;                                  // a pictures folder without pictures
@@ -28,7 +30,7 @@ std::string score_en(EtatFenetre& e) {
   return texte("en", "exercice_score", {std::min(e.serie.exercice_n(), 10), e.serie.score()});
 }
 
-const Etat ETATS[] = {
+const Situation SITUATIONS[] = {
     {"asking", "mains", false, [](PimolaWindow*) {}, score_en,
      [](EtatFenetre& e) { return en(cle_instruction(*e.serie.cible(), false)); }, nullptr},
     {"asking objects", "objets", false, [](PimolaWindow*) {}, score_en,
@@ -47,7 +49,7 @@ const Etat ETATS[] = {
 }  // namespace
 
 TEST_F(Langue, ASwitchRelabelsWhatIsOnShowAndKeepsTheState) {
-  for (const Etat& cas : ETATS) {
+  for (const Situation& cas : SITUATIONS) {
     SCOPED_TRACE(cas.nom);
     config["mode"] = cas.mode;
     config["images_dir"] = (cas.vide ? home.chemin() / "vide" : images_dir).string();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/chemins.hpp"
 #include "sound/son.hpp"
 #include "tests/sound/outils_son.hpp"
 
