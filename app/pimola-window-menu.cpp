@@ -157,26 +157,29 @@ void remplit_niveau(PimolaWindow* self, GtkWidget* boite) {
 }
 
 
-void remplit_position(PimolaWindow* self, GtkWidget* boite) {
+// A switch at the end of a row labelled with the text of `cle`, in the state
+// the record gives, named by that label for a screen reader.
+void remplit_interrupteur(PimolaWindow* self, GtkWidget* boite, std::string_view cle, bool actif,
+                          GCallback gestion) {
   GtkWidget* interrupteur = gtk_switch_new();
   gtk_widget_set_valign(interrupteur, GTK_ALIGN_CENTER);
-  gtk_switch_set_active(GTK_SWITCH(interrupteur), position_aleatoire(self->etat->config));
-  relie(interrupteur, "notify::active", G_CALLBACK(on_position), self);
-  GtkWidget* rang = rangee(self->t("menu_position_aleatoire"), interrupteur);
+  gtk_switch_set_active(GTK_SWITCH(interrupteur), actif);
+  relie(interrupteur, "notify::active", gestion, self);
+  GtkWidget* rang = rangee(self->t(cle), interrupteur);
   lie_etiquette(interrupteur, gtk_widget_get_first_child(rang));
   ajoute(boite, rang);
 }
 
 
+void remplit_position(PimolaWindow* self, GtkWidget* boite) {
+  remplit_interrupteur(self, boite, "menu_position_aleatoire", position_aleatoire(self->etat->config),
+                       G_CALLBACK(on_position));
+}
+
+
 // The voice switch sits right after the random-position row.
 void remplit_voix(PimolaWindow* self, GtkWidget* boite) {
-  GtkWidget* interrupteur = gtk_switch_new();
-  gtk_widget_set_valign(interrupteur, GTK_ALIGN_CENTER);
-  gtk_switch_set_active(GTK_SWITCH(interrupteur), voix_active(self->etat->config));
-  relie(interrupteur, "notify::active", G_CALLBACK(on_voix), self);
-  GtkWidget* rang = rangee(self->t("menu_voix"), interrupteur);
-  lie_etiquette(interrupteur, gtk_widget_get_first_child(rang));
-  ajoute(boite, rang);
+  remplit_interrupteur(self, boite, "menu_voix", voix_active(self->etat->config), G_CALLBACK(on_voix));
 }
 
 
