@@ -55,3 +55,19 @@ done
 # The second picture of a hands exercise: the same scene mirrored.
 fais photo2_12mp.jpg photo_12mp.jpg -flop -quality 90 -sampling-factor 2x2
 [[ -e serie_4032x3024.jpg ]] || ln -s photo_12mp.jpg serie_4032x3024.jpg
+
+# The photo as a PNG (a scan or a screenshot) and as a GIF of 256 colours.
+fais photo_12mp.png photo_12mp.jpg -depth 8
+fais photo_12mp.gif photo_12mp.jpg -colors 256
+
+# 100 megapixels, the largest picture the game takes, in each format: a soft
+# gradient with a few shapes (the memory a picture takes does not depend on
+# its content; its decoding time does, so these are timed only for memory).
+grand() {
+  fais "grand_100mp.$1" -size 10000x10000 gradient:'#6fa8dc-#f6e7c8' \
+    -fill '#c0392b' -draw 'rectangle 6000,2000 8500,6000' \
+    -fill '#2e5d1e' -draw 'circle 3000,5000 3000,7000' "${@:2}"
+}
+grand jpg -quality 90 -sampling-factor 2x2
+grand png -depth 8
+grand gif -colors 64
