@@ -34,6 +34,17 @@ def lis_pimola(dossier):
     return tours
 
 
+def lis_reglages(dossier):
+    """name -> list over rounds of (CPU seconds, wall seconds)."""
+    tours = {}
+    for chemin in sorted(glob.glob(os.path.join(dossier, "reglages_*.json"))):
+        with open(chemin) as f:
+            for b in json.load(f)["benchmarks"]:
+                echelle = {"ms": 1e-3, "us": 1e-6, "ns": 1e-9, "s": 1.0}[b["time_unit"]]
+                tours.setdefault(b["name"], []).append((b["cpu_time"] * echelle, b["real_time"] * echelle))
+    return tours
+
+
 def lis_pillow(dossier):
     tours = {}
     for chemin in sorted(glob.glob(os.path.join(dossier, "pillow_*.json"))):
@@ -302,6 +313,30 @@ class Rapport:
         self.ecris("", f"Flatness: fresh scan time per entry at 100,000 / at 1,000 = {plat:.2f} "
                    f"(listing + sort: {listes[100000] / listes[1000]:.2f}).", "")
 
+    def reglages(self):
+        tours = lis_reglages(self.dossier)
+        self.ecris("## 6. Reading a settings or language file of 8 MiB", "")
+        if not tours:
+            self.ecris("Not run: no results of `bench_reglages`.", "")
+            return
+        avant = lis_reglages(sys.argv[3]) if self.avant else {}
+        self.ecris("`charge_config` (settings) and `langue_systeme` (the shared language file) on "
+                   "files of 8 MiB, read whole from the disk cache each time: CPU time, median "
+                   "over the rounds (spread max/min in brackets), wall time beside. One pass over "
+                   "the text, members merged in file order as they are read, repeated keys found "
+                   "by sorting their hashes. The bar is well under 100 ms; the aim is 50 ms of CPU.", "",
+                   "| File (8 MiB) | CPU before | CPU | wall | bar < 50 ms |", "|---|---|---|---|---|")
+        for nom, mesures in tours.items():
+            cpu = [m[0] for m in mesures]
+            mur = [m[1] for m in mesures]
+            b = ms(med([m[0] for m in avant[nom]])) if nom in avant else "–"
+            fichier = nom.split("/", 1)[1].replace("_8MiB", "").replace("_", " ")
+            self.ecris(f"| {fichier} | {b} | {ms(med(cpu))} ({bruit(cpu):.2f}) | {ms(med(mur))} | "
+                       f"{verdict(med(cpu) < 0.05)} |")
+        self.ecris("", "Shapes: 420,000 members `\"mN\": N`; eight strings of 1 MiB with accents "
+                   "and escapes; one list of 220,000 reals no double holds exactly; 4 million "
+                   "nested lists; a language code amid 8 MiB of blanks; 8 MiB of letters.", "")
+
     def trace(self, docs):
         donnees = os.path.join(self.dossier, "trace.dat")
         with open(donnees, "w") as f:
@@ -337,6 +372,7 @@ plot '{donnees}' using 1:2 with linespoints lw 2 title 'Pimola', \\
         self.serie()
         self.demarrage()
         self.dossiers()
+        self.reglages()
         self.trace(docs)
         with open(os.path.join(docs, "performance.md"), "w") as f:
             f.write("\n".join(self.lignes))
