@@ -70,4 +70,24 @@ grand() {
 }
 grand jpg -quality 90 -sampling-factor 2x2
 grand png -depth 8
-grand gif -colors 64
+# The GIF's colour reduction needs more memory than ImageMagick is allowed
+# here: the same scene is drawn straight into 64 palette colours.
+if [[ ! -s grand_100mp.gif ]]; then
+  /usr/bin/python3 - <<'FIN'
+from PIL import Image, ImageDraw
+image = Image.linear_gradient("L").resize((10000, 10000)).point(lambda v: v // 4)
+palette = []
+for i in range(64):  # the gradient's 62 steps, then red and green
+    t = i / 61
+    palette += [round(0x6f + (0xf6 - 0x6f) * t), round(0xa8 + (0xe7 - 0xa8) * t),
+                round(0xdc + (0xc8 - 0xdc) * t)]
+palette[62 * 3:] = [0xc0, 0x39, 0x2b, 0x2e, 0x5d, 0x1e]
+image = image.convert("P")
+image.putpalette(palette)
+dessin = ImageDraw.Draw(image)
+dessin.rectangle((6000, 2000, 8500, 6000), fill=62)
+dessin.ellipse((1000, 3000, 5000, 7000), fill=63)
+image.save("tmp_grand_100mp.gif")
+FIN
+  mv tmp_grand_100mp.gif grand_100mp.gif
+fi
