@@ -104,10 +104,11 @@ class Rapport:
                 p, q = self.pimola.get(cle, []), self.pillow.get(cle, [])
                 r = self.pillow.get(f"rapide/{nom}/{angle}", [])
                 rapport = med(r) / med(p)
-                barre = BARRES_PILLOW.get(nom, 1)
+                barre = BARRES_PILLOW.get(nom)
+                jugement = f">= {barre}x: {verdict(rapport >= barre)}" if barre else "–"
                 self.ecris(f"| {nom} | {angle} | {self.avant_de(cle)} | {ms(med(p))} ({bruit(p):.2f}) | "
                            f"{ms(med(q))} ({bruit(q):.2f}) | {ms(med(r))} ({bruit(r):.2f}) | {rapport:.1f}x | "
-                           f">= {barre}x: {verdict(rapport >= barre)} |")
+                           f"{jugement} |")
         self.ecris("")
         self.plancher()
         self.memoire()
