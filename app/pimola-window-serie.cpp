@@ -197,7 +197,7 @@ void _PimolaWindow::_dessine_mains() {
   const PlanMains& plan = *etat->serie.plan_mains();
   const int echelle = _echelle();
   const auto montre = [echelle](GtkPicture* image, const MainTiree& tiree) {
-    montre_a_l_echelle(image, texture_depuis_image(prepare_image(tiree.image, tiree.angle, echelle)),
+    montre_a_l_echelle(image, charge_texture(tiree.image, tiree.angle, echelle),
                        echelle, BTN_SIZE);
   };
   montre(_picture_left, plan.left);
@@ -209,7 +209,7 @@ void _PimolaWindow::_dessine_objets() {
   const PlanObjets& plan = *etat->serie.plan_objets();
   const int echelle = _echelle(), taille = BTN_SIZE_OBJETS * echelle;
   const auto montre = [echelle, taille](GtkPicture* image, const ObjetTire& objet) {
-    montre_a_l_echelle(image, texture_depuis_image(dessine_objet(objet.categorie, objet.nom, taille)),
+    montre_a_l_echelle(image, genere_texture_objet(objet.categorie, objet.nom, taille),
                        echelle, BTN_SIZE_OBJETS);
   };
   montre(_picture_left_obj, plan.left);

@@ -87,7 +87,7 @@ PimolaWindow* pimola_window_new_avec(PimolaApp* app, OptionsFenetre options) {
   e.lang = langue_interface(e.config, c);
   installe_images_defaut(c);
   e.images = scan_images(dossier_images(e.config, c));
-  e.placeholder = texture_depuis_image(prepare_image(std::nullopt));
+  e.placeholder = charge_texture(std::nullopt);
   e.placeholder_objets =
       texture_depuis_image(ImageRGBA(BTN_SIZE_OBJETS, BTN_SIZE_OBJETS, COULEUR_PLACEHOLDER));
   self->_construit_ui();

@@ -67,13 +67,13 @@ void refait_textures(PimolaWindow* f, bool objets) {
   const pimola::Serie& serie = f->etat->serie;
   if (objets) {
     const PlanObjets& plan = *serie.plan_objets();
-    auto a = texture_depuis_image(dessine_objet(plan.left.categorie, plan.left.nom, 200));
-    auto b = texture_depuis_image(dessine_objet(plan.right.categorie, plan.right.nom, 200));
+    auto a = genere_texture_objet(plan.left.categorie, plan.left.nom, 200);
+    auto b = genere_texture_objet(plan.right.categorie, plan.right.nom, 200);
     return;
   }
   const PlanMains& plan = *serie.plan_mains();
-  auto a = texture_depuis_image(prepare_image(plan.left.image, plan.left.angle));
-  auto b = texture_depuis_image(prepare_image(plan.right.image, plan.right.angle));
+  auto a = charge_texture(plan.left.image, plan.left.angle);
+  auto b = charge_texture(plan.right.image, plan.right.angle);
 }
 
 // CPU seconds of one more frame of the whole window, content unchanged.

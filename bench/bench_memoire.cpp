@@ -14,7 +14,7 @@ namespace {
 
 // What the window makes of one picture: its pixels, then their texture.
 pimola::RefPtr<GdkTexture> texture_de(const std::optional<std::filesystem::path>& chemin, double angle = 0.0) {
-  return pimola::texture_depuis_image(pimola::prepare_image(chemin, angle));
+  return pimola::charge_texture(chemin, angle);
 }
 
 long vmhwm_ko() {

@@ -10,7 +10,7 @@
 
 extern "C" __attribute__((noinline)) GdkTexture* pimola_bench_objet_mesure(const char* categorie,
                                                                            const char* nom) {
-  return pimola::texture_depuis_image(pimola::dessine_objet(categorie, nom, 200)).release();
+  return pimola::genere_texture_objet(categorie, nom, 200).release();
 }
 
 int main(int argc, char** argv) {
@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s CATEGORY NAME\n", argv[0]);
     return 2;
   }
-  auto chauffe = pimola::texture_depuis_image(pimola::dessine_objet(argv[1], argv[2], 200));
+  auto chauffe = pimola::genere_texture_objet(argv[1], argv[2], 200);
   auto texture = pimola::take_ref(pimola_bench_objet_mesure(argv[1], argv[2]));
   return texture ? 0 : 1;
 }

@@ -36,7 +36,7 @@ constexpr std::array<const char*, 5> SERIE{"serie_640x480.jpg", "serie_1280x960.
 
 void prepare(benchmark::State& state, const std::string& chemin, double angle) {
   for (auto _ : state) {
-    auto texture = texture_depuis_image(prepare_image(std::filesystem::path(chemin), angle));
+    auto texture = charge_texture(std::filesystem::path(chemin), angle);
     if (!texture) state.SkipWithError("no texture");
     benchmark::DoNotOptimize(texture.get());
   }
@@ -105,7 +105,7 @@ void libpng_plein(benchmark::State& state, const std::string& chemin) {
 
 void objet(benchmark::State& state, std::string categorie, std::string nom) {
   for (auto _ : state) {
-    auto texture = texture_depuis_image(dessine_objet(categorie, nom, 200));
+    auto texture = genere_texture_objet(categorie, nom, 200);
     benchmark::DoNotOptimize(texture.get());
   }
 }
