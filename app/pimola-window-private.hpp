@@ -67,6 +67,7 @@ struct EtatFenetre {
   // The rules of the series on show; they draw on `hasard`.
   Serie serie;
   guint source_enchainement = 0;  // the advance an answer has scheduled, 0: none
+  guint source_voix = 0;          // the instruction to say once idle, 0: none
 };
 
 }  // namespace pimola
@@ -142,6 +143,8 @@ struct _PimolaWindow {
 
   // Spoken instructions (pimola-window-voix.cpp).
   void _dit_consigne();
+  void _annonce_consigne();
+  void _annule_voix();
   void _ecoute_clic_consigne();
   void _on_voix_change(GtkSwitch* interrupteur);
 

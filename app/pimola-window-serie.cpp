@@ -166,10 +166,10 @@ void _PimolaWindow::_maj_entete() {
 
 
 // The feedback colour classes are left to the callers. An instruction on
-// show is said aloud too.
+// show is said aloud too, once the window is idle.
 void _PimolaWindow::_montre_consigne() {
   gtk_label_set_text(_label_consigne, t(etat->serie.texte_consigne()).c_str());
-  _dit_consigne();
+  _annonce_consigne();
 }
 
 

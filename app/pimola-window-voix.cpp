@@ -16,6 +16,17 @@ void on_clic_consigne(GtkGestureClick*, int, double, double, PimolaWindow* self)
   protege("on_clic_consigne", [&] { self->_dit_consigne(); });
 }
 
+
+// The instruction announced by the last set-up, once the window is idle.
+gboolean on_voix_au_repos(gpointer donnees) noexcept {
+  auto* self = static_cast<PimolaWindow*>(donnees);
+  protege("on_voix_au_repos", [&] {
+    self->etat->source_voix = 0;
+    self->_dit_consigne();
+  });
+  return G_SOURCE_REMOVE;
+}
+
 }  // namespace
 
 
@@ -33,6 +44,22 @@ void _PimolaWindow::_dit_consigne() {
           : dossiers_voix(e.options.chemins);
   dit_consigne(e.lang, cle_instruction(*serie.cible(), serie.objets()), dossiers,
                e.options.son_script);
+}
+
+
+// Looking for the recording and starting the sound script take as long as
+// the rest of a set-up: the instruction is said once the set-up is shown and
+// the window idle. A newer set-up or the window's end takes the place of a
+// pending one; the state is read when it runs, so it says what is then on show.
+void _PimolaWindow::_annonce_consigne() {
+  _annule_voix();
+  etat->source_voix = g_idle_add_full(G_PRIORITY_LOW, on_voix_au_repos, this, nullptr);
+}
+
+
+void _PimolaWindow::_annule_voix() {
+  if (etat->source_voix) g_source_remove(etat->source_voix);
+  etat->source_voix = 0;
 }
 
 

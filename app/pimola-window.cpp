@@ -18,7 +18,10 @@ G_DEFINE_FINAL_TYPE(PimolaWindow, pimola_window, ADW_TYPE_APPLICATION_WINDOW)
 
 
 static void pimola_window_dispose(GObject* objet) {
-  protege("pimola_window_dispose", [&] { PIMOLA_WINDOW(objet)->_annule_enchainement(); });
+  protege("pimola_window_dispose", [&] {
+    PIMOLA_WINDOW(objet)->_annule_enchainement();
+    PIMOLA_WINDOW(objet)->_annule_voix();
+  });
   G_OBJECT_CLASS(pimola_window_parent_class)->dispose(objet);
 }
 

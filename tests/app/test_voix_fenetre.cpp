@@ -35,9 +35,11 @@ protected:
     return fenetre;
   }
 
-  // The recordings handed to the sound script so far, once every script has
+  // The recordings handed to the sound script so far, once the window has
+  // said what it had pending (it waits to be idle) and every script has
   // ended: the journal also holds the feedback sounds, which are left out.
   std::vector<std::string> dites() {
+    itere_en_attente();
     EXPECT_TRUE(pimola::test::attend_fin_des_enfants());
     std::vector<std::string> voix;
     for (const std::string& ligne : lignes(journal))

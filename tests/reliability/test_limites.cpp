@@ -1,12 +1,15 @@
 // A file-size limit (as school kiosks set) and a full disk during the
 // first-run copy: the game is never killed, and the default pictures folder
-// holds either nothing or the whole set, also after an earlier run was cut.
+// holds either nothing or the whole set, also after an earlier run was cut;
+// a save past the limit leaves the settings file whole.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +17,8 @@
 #include <thread>
 
 #include "hands/ressources.hpp"
+#include "settings/config.hpp"
+#include "tests/reliability/clavier_externe.hpp"
 #include "tests/reliability/outils.hpp"
 
 namespace pimola::fiabilite {
@@ -107,48 +112,134 @@ bool ignore_sigxfsz(pid_t pid) {
 }
 
 
+// The real game started in `home` under a file-size limit, with SIGXFSZ at
+// its default action as a shell gives it, alone on its own session bus.
+pid_t lance_le_jeu(const fs::path& home, rlim_t limite_octets) {
+  const pid_t pid = fork();
+  if (pid != 0) return pid;
+  signal(SIGXFSZ, SIG_DFL);
+  sigset_t aucun;
+  sigemptyset(&aucun);
+  sigprocmask(SIG_SETMASK, &aucun, nullptr);
+  rlimit limite{limite_octets, limite_octets};
+  setrlimit(RLIMIT_FSIZE, &limite);
+  setenv("HOME", home.c_str(), 1);
+  // Alone, whatever other game a test of the same session has open.
+  setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/pimola-bus", 1);
+  execl(PIMOLA_EXE, PIMOLA_EXE, nullptr);
+  _exit(127);
+}
+
+
+// Waits up to 30 s for the game's window while the game runs.
+std::optional<unsigned long> attend_la_fenetre(pid_t pid) {
+  int statut = 0;
+  for (int i = 0; i < 300 && waitpid(pid, &statut, WNOHANG) == 0; ++i) {
+    if (const auto fenetre = fenetre_du_jeu()) return fenetre;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return std::nullopt;
+}
+
+
+// How the game stood when the test was done with it; it is then ended.
+struct Fin {
+  bool vivant = false;
+  bool ignore_sigxfsz = false;
+  int signal = 0;
+};
+
+Fin termine(pid_t pid) {
+  Fin fin;
+  int statut = 0;
+  fin.vivant = waitpid(pid, &statut, WNOHANG) == 0;
+  fin.ignore_sigxfsz = ignore_sigxfsz(pid);
+  if (fin.vivant) kill(pid, SIGTERM);
+  waitpid(pid, &statut, 0);
+  fin.signal = !fin.vivant && WIFSIGNALED(statut) ? WTERMSIG(statut) : 0;
+  return fin;
+}
+
+
 // The real game, started under `ulimit -f 8` (4 KiB: every default picture is
-// larger) in a fresh home, with SIGXFSZ at its default action as a shell
-// gives it: the game must come up with its window, not die, and its default
-// pictures folder holds nothing or the whole set.
+// larger) in a fresh home: the game must come up with its window, not die,
+// and its default pictures folder holds nothing or the whole set.
 TEST(ProgrammeReel, PremierDemarrageSousLimiteDeTaille) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display";
   DossierTemporaire d;
   const fs::path home = d / "home";
   fs::create_directories(home);
-  const pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    signal(SIGXFSZ, SIG_DFL);
-    sigset_t aucun;
-    sigemptyset(&aucun);
-    sigprocmask(SIG_SETMASK, &aucun, nullptr);
-    rlimit limite{4096, 4096};
-    setrlimit(RLIMIT_FSIZE, &limite);
-    setenv("HOME", home.c_str(), 1);
-    // Alone, whatever other game a test of the same session has open.
-    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/pimola-bus", 1);
-    execl(PIMOLA_EXE, PIMOLA_EXE, nullptr);
-    _exit(127);
-  }
-  bool fenetre = false;
-  int statut = 0;
-  for (int i = 0; i < 300 && !fenetre && waitpid(pid, &statut, WNOHANG) == 0; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    FILE* liste = popen("xwininfo -root -tree 2>/dev/null | grep -c '(\"pimola\" '", "r");
-    int n = 0;
-    if (liste && fscanf(liste, "%d", &n) == 1) fenetre = n > 0;
-    if (liste) pclose(liste);
-  }
-  const bool vivant = waitpid(pid, &statut, WNOHANG) == 0;
-  const bool ignore = ignore_sigxfsz(pid);
-  if (vivant) kill(pid, SIGTERM);
-  waitpid(pid, &statut, 0);
-  EXPECT_TRUE(vivant) << "the game ended on its own, signal " << (WIFSIGNALED(statut) ? WTERMSIG(statut) : 0);
+  const pid_t pid = lance_le_jeu(home, 4096);
+  ASSERT_GT(pid, 0);
+  const bool fenetre = attend_la_fenetre(pid).has_value();
+  const Fin fin = termine(pid);
+  EXPECT_TRUE(fin.vivant) << "the game ended on its own, signal " << fin.signal;
   EXPECT_TRUE(fenetre) << "no window showed";
-  EXPECT_TRUE(ignore) << "the game does not ignore SIGXFSZ: a write past the limit would kill it";
+  EXPECT_TRUE(fin.ignore_sigxfsz) << "the game does not ignore SIGXFSZ: a write past the limit would kill it";
   const fs::path mains = home / ".config" / "kavrel" / "mains";
   EXPECT_TRUE(rien_ou_tout(mains, fs::path(PIMOLA_EXE).parent_path() / "mains_defaut")) << mains;
+}
+
+
+// The names of files created or moved into the folder since the watch began.
+std::vector<std::string> crees(int veille) {
+  std::vector<std::string> noms_crees;
+  alignas(inotify_event) char tampon[16384];
+  for (ssize_t n; (n = read(veille, tampon, sizeof tampon)) > 0;) {
+    for (ssize_t i = 0; i < n;) {
+      const auto* e = reinterpret_cast<const inotify_event*>(tampon + i);
+      if (e->len > 0) noms_crees.emplace_back(e->name);
+      i += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+    }
+  }
+  return noms_crees;
+}
+
+
+// A settings change in the real game's menu, typed on the keyboard (F10, Tab
+// to a switch, Return), under an 8 KiB file-size limit with
+// a settings file of 5 KB whose record laid out takes 17 KB: the save fails
+// past the limit, and the game must live on, the file stay the old one whole
+// (or be the new one whole), and no temporary file be left.
+TEST(ProgrammeReel, SauvegardeSousLimiteDeTaille) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display";
+  DossierTemporaire d;
+  const fs::path home = d / "home";
+  const auto chemins = CheminsUtilisateur::depuis_home(home);
+  std::string liste = "[0";
+  for (int i = 1; i < 2500; ++i) liste += ",0";
+  const std::string ancien = "{\"position_aleatoire\":true,\"niveau\":2,\"liste\":" + liste + "]}";
+  ecrit_fichier(chemins.config_file, ancien);
+  ASSERT_LT(ancien.size(), 8192u);
+  const int veille = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(inotify_add_watch(veille, chemins.config_dir.c_str(), IN_CREATE | IN_MOVED_TO), 0);
+
+  const pid_t pid = lance_le_jeu(home, 8192);
+  ASSERT_GT(pid, 0);
+  const std::optional<unsigned long> fenetre = attend_la_fenetre(pid);
+  // F10, Tab, Tab, Tab, Return: the menu opens with its first control
+  // focused, Tab moves through the controls to a switch, Return flips it.
+  const bool tape = fenetre && tape_dans(*fenetre, {0xFFC7, 0xFF09, 0xFF09, 0xFF09, 0xFF0D});
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  const std::vector<std::string> noms_crees = crees(veille);
+  close(veille);
+  const Fin fin = termine(pid);
+
+  ASSERT_TRUE(fenetre) << "no window showed";
+  EXPECT_TRUE(tape) << "the keys could not be typed";
+  EXPECT_TRUE(fin.vivant) << "the game ended on its own, signal " << fin.signal;
+  EXPECT_TRUE(fin.ignore_sigxfsz);
+  EXPECT_TRUE(std::any_of(noms_crees.begin(), noms_crees.end(),
+                          [](const std::string& nom) { return nom.starts_with("pimola.conf."); }))
+      << "the change was not saved: no temporary file was written";
+  const std::string texte = lit_fichier(chemins.config_file);
+  if (texte != ancien) {
+    // The new record, whole: the list kept.
+    const auto nouveau = Config::parse(texte, nullptr, false);
+    ASSERT_FALSE(nouveau.is_discarded()) << "the file is cut: " << texte.size() << " bytes";
+    EXPECT_EQ(nouveau["liste"].size(), 2500u);
+  }
+  EXPECT_EQ(noms(chemins.config_dir), std::set<std::string>{"pimola.conf"}) << "a temporary file was left";
 }
 
 }  // namespace
