@@ -30,8 +30,9 @@ int main(int argc, char** argv) {
   std::size_t trouves = 0;
   const double debut = cpu();
   if (std::strcmp(argv[1], "scan") == 0) {
-    for (const auto& [cote, natures] : pimola::scan_images(dossier))
-      for (const auto& [nature, chemins] : natures) trouves += chemins.size();
+    const pimola::Bibliotheque images = pimola::scan_images(dossier);
+    for (pimola::Cote cote : {pimola::Cote::gauche, pimola::Cote::droite})
+      for (pimola::Nature nature : pimola::TOUTES_NATURES) trouves += images.images(cote, nature).size();
   } else {
     trouves = pimola::bench::liste_triee(dossier).size();
   }

@@ -33,40 +33,47 @@ std::optional<std::vector<std::string>> noms_d_images(const std::filesystem::pat
   return noms;
 }
 
-void ajoute(std::vector<std::filesystem::path>& candidats, const Bibliotheque& images, Cote cote,
-            Nature nature) {
-  const auto& chemins = images.images(cote, nature);
-  candidats.insert(candidats.end(), chemins.begin(), chemins.end());
+void ajoute(std::vector<const std::string*>& candidats, const Bibliotheque& images, Cote cote, Nature nature) {
+  for (const std::string& nom : images.noms(cote, nature)) candidats.push_back(&nom);
 }
 
 }  // namespace
 
+std::vector<std::filesystem::path> Bibliotheque::images(Cote cote, Nature nature) const {
+  std::vector<std::filesystem::path> chemins;
+  for (const std::string& nom : noms(cote, nature)) chemins.push_back(chemin(nom));
+  return chemins;
+}
+
 Bibliotheque bibliotheque_vide() { return Bibliotheque{}; }
 
 Bibliotheque scan_images(const std::filesystem::path& images_dir) {
-  Bibliotheque images = bibliotheque_vide();
   std::error_code erreur;
-  if (!std::filesystem::is_directory(images_dir, erreur)) return images;
+  if (!std::filesystem::is_directory(images_dir, erreur)) return bibliotheque_vide();
   // A folder that cannot be listed to its end gives the empty library rather
   // than whatever part of it was read.
-  const auto noms = noms_d_images(images_dir);
-  if (!noms) return images;
-  for (const auto& nom : *noms)
-    if (const auto classement = classe_nom(nom))
-      images.ajoute(classement->cote, classement->nature, images_dir / nom);
-  return images;
+  auto noms = noms_d_images(images_dir);
+  if (!noms) return bibliotheque_vide();
+  Bibliotheque images(images_dir);
+  bool une_image = false;
+  for (auto& nom : *noms)
+    if (const auto classement = classe_nom(nom)) {
+      images.ajoute(classement->cote, classement->nature, std::move(nom));
+      une_image = true;
+    }
+  return une_image ? images : bibliotheque_vide();
 }
 
 bool a_des_images(const Bibliotheque& images, Cote cote) {
   for (Nature nature : TOUTES_NATURES)
-    if (!images.images(cote, nature).empty()) return true;
+    if (!images.noms(cote, nature).empty()) return true;
   return false;
 }
 
 std::vector<Nature> natures_communes(const Bibliotheque& images) {
   std::vector<Nature> communes;
   for (Nature nature : NATURES)
-    if (!images.images(Cote::gauche, nature).empty() && !images.images(Cote::droite, nature).empty())
+    if (!images.noms(Cote::gauche, nature).empty() && !images.noms(Cote::droite, nature).empty())
       communes.push_back(nature);
   return communes;
 }
@@ -75,13 +82,13 @@ std::optional<std::filesystem::path> choisir_image(const Bibliotheque& images, C
                                                    Nature nature, Hasard& hasard) {
   // The asked face, else a picture that states no face; a picture of the
   // other face only when the side has nothing else.
-  std::vector<std::filesystem::path> candidats;
+  std::vector<const std::string*> candidats;
   if (nature != Nature::indifferent) ajoute(candidats, images, cote, nature);
   ajoute(candidats, images, cote, Nature::indifferent);
   if (candidats.empty())
     for (Nature n : TOUTES_NATURES) ajoute(candidats, images, cote, n);
   if (candidats.empty()) return std::nullopt;
-  return candidats[hasard.indice(candidats.size())];
+  return images.chemin(*candidats[hasard.indice(candidats.size())]);
 }
 
 }  // namespace pimola

@@ -16,23 +16,29 @@
 
 namespace pimola {
 
-// The pictures of each side and face: six lists, each in ascending order of
-// file name.
+// The pictures of each side and face: six lists of file names, each in
+// ascending order, in one folder. A path is made only for the picture drawn:
+// a folder of 100,000 entries would otherwise cost a path, and its parsed
+// parts, for each of them.
 class Bibliotheque {
 public:
-  const std::vector<std::filesystem::path>& images(Cote cote, Nature nature) const {
-    return listes_[indice(cote, nature)];
-  }
-  void ajoute(Cote cote, Nature nature, std::filesystem::path chemin) {
-    listes_[indice(cote, nature)].push_back(std::move(chemin));
-  }
+  Bibliotheque() = default;
+  explicit Bibliotheque(std::filesystem::path dossier) : dossier_(std::move(dossier)) {}
+
+  const std::vector<std::string>& noms(Cote cote, Nature nature) const { return listes_[indice(cote, nature)]; }
+  std::filesystem::path chemin(const std::string& nom) const { return dossier_ / nom; }
+  // The list as full paths, made on the spot.
+  std::vector<std::filesystem::path> images(Cote cote, Nature nature) const;
+  // A name, or a whole path when the library has no folder.
+  void ajoute(Cote cote, Nature nature, std::string nom) { listes_[indice(cote, nature)].push_back(std::move(nom)); }
   bool operator==(const Bibliotheque&) const = default;
 
 private:
   static std::size_t indice(Cote cote, Nature nature) {
     return static_cast<std::size_t>(cote) * 3 + static_cast<std::size_t>(nature);
   }
-  std::array<std::vector<std::filesystem::path>, 6> listes_;
+  std::filesystem::path dossier_;
+  std::array<std::vector<std::string>, 6> listes_;
 };
 
 // The two stated faces, in the order in which a common one is drawn.

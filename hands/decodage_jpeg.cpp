@@ -1,14 +1,16 @@
 // JPEG, decoded straight by libjpeg at the strongest 1/2, 1/4 or 1/8 scale
 // that its fit allows, row by row. A progressive picture is drawn once, after
 // its last scan. Its work is bounded: a limit on scans, and on the memory the
-// codec may take for the coefficients it keeps between scans (it has no
-// backing store, so a picture needing more is refused).
+// codec may take for the coefficients it keeps between scans, in proportion
+// to the file (it has no backing store, so a picture needing more is refused).
 // jpeglib.h needs size_t and FILE declared before it.
 #include <cstddef>
 #include <cstdio>
 
 #include <jpeglib.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <csetjmp>
 #include <memory>
@@ -25,9 +27,15 @@ namespace {
 // Real progressive pictures have about ten scans; a crafted one repeats its
 // scans by the thousand, each one a pass over every block.
 constexpr int SCANS_MAX = 100;
-// The coefficients of a progressive or multi-scan picture: 24 MiB holds an
-// 8-megapixel colour photo (3 bytes a pixel at 4:2:0) or a 12-megapixel grey one.
-constexpr long MEMOIRE_MAX_JPEG = 24L << 20;
+// The coefficients of a progressive or multi-scan picture take 3 bytes a
+// pixel for a colour photo at 4:2:0. Any file may have 24 MiB (an 8-megapixel
+// photo); a larger file may have 64 times its size, which a real photo never
+// needs (a 12-megapixel one weighs at least 1 MB and needs 36 MiB), up to
+// 128 MiB (a 40-megapixel photo). A few bytes declaring a huge picture so get
+// no more than the floor.
+constexpr long MEMOIRE_JPEG_PLANCHER = 24L << 20;
+constexpr long MEMOIRE_JPEG_PAR_OCTET = 64;
+constexpr long MEMOIRE_JPEG_PLAFOND = 128L << 20;
 // Blocks read, counted once per scan: a real file reads its blocks a few
 // times over (a colour photo in ten scans, about five times); a crafted one
 // within the two limits above could read 20 million, a second of work.
@@ -113,13 +121,20 @@ void suit_progres(j_common_ptr commun) noexcept {
   if ((p->blocs += blocs_par_rangee(info)) > BLOCS_MAX) sort_en_erreur(commun);
 }
 
+long memoire_permise(int fd) {
+  struct stat etat{};
+  if (fstat(fd, &etat) != 0 || etat.st_size <= 0) return MEMOIRE_JPEG_PLANCHER;
+  const long octets = etat.st_size > MEMOIRE_JPEG_PLAFOND ? MEMOIRE_JPEG_PLAFOND : static_cast<long>(etat.st_size);
+  return std::clamp(octets * MEMOIRE_JPEG_PAR_OCTET, MEMOIRE_JPEG_PLANCHER, MEMOIRE_JPEG_PLAFOND);
+}
+
 void prepare(Contexte& c, int fd) {
   c.info.err = jpeg_std_error(&c.erreur.mgr);
   c.erreur.mgr.error_exit = sort_en_erreur;
   c.erreur.mgr.output_message = tait;
   jpeg_create_decompress(&c.info);
   c.cree = true;
-  c.info.mem->max_memory_to_use = MEMOIRE_MAX_JPEG;
+  c.info.mem->max_memory_to_use = memoire_permise(fd);
   c.source.fd = fd;
   c.source.mgr = {nullptr, 0, rien, remplit, saute, jpeg_resync_to_restart, rien};
   c.info.src = &c.source.mgr;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <stdexcept>
+#include <vector>
 
 #include "tests/reliability/outils.hpp"
 
@@ -51,8 +52,10 @@ std::string png_sans_donnees(std::uint32_t largeur, std::uint32_t hauteur) {
          morceau("IEND", "");
 }
 
-// A 16 x 16 grey progressive JPEG made by libjpeg itself.
-std::string jpeg_progressif_16() {
+// A progressive JPEG made by libjpeg itself, of `composantes` (1 grey, 3
+// colour) whose sample (x, y, c) is valeur(x, y, c).
+template <typename Valeur>
+std::string jpeg_progressif(int largeur, int hauteur, int composantes, int qualite, Valeur valeur) {
   jpeg_compress_struct c{};
   jpeg_error_mgr erreurs{};
   c.err = jpeg_std_error(&erreurs);
@@ -60,14 +63,17 @@ std::string jpeg_progressif_16() {
   unsigned char* sortie = nullptr;
   unsigned long taille = 0;
   jpeg_mem_dest(&c, &sortie, &taille);
-  c.image_width = 16, c.image_height = 16, c.input_components = 1, c.in_color_space = JCS_GRAYSCALE;
+  c.image_width = static_cast<JDIMENSION>(largeur), c.image_height = static_cast<JDIMENSION>(hauteur);
+  c.input_components = composantes, c.in_color_space = composantes == 1 ? JCS_GRAYSCALE : JCS_RGB;
   jpeg_set_defaults(&c);
+  jpeg_set_quality(&c, qualite, TRUE);
   jpeg_simple_progression(&c);
   jpeg_start_compress(&c, TRUE);
-  JSAMPLE ligne[16];
-  for (int y = 0; y < 16; ++y) {
-    for (int x = 0; x < 16; ++x) ligne[x] = static_cast<JSAMPLE>((x * 16) ^ (y * 8));
-    JSAMPROW rangee = ligne;
+  std::vector<JSAMPLE> ligne(static_cast<std::size_t>(largeur) * composantes);
+  for (int y = 0; y < hauteur; ++y) {
+    for (int x = 0; x < largeur; ++x)
+      for (int k = 0; k < composantes; ++k) ligne[static_cast<std::size_t>(x * composantes + k)] = valeur(x, y, k);
+    JSAMPROW rangee = ligne.data();
     jpeg_write_scanlines(&c, &rangee, 1);
   }
   jpeg_finish_compress(&c);
@@ -75,6 +81,11 @@ std::string jpeg_progressif_16() {
   std::string jpeg(reinterpret_cast<char*>(sortie), taille);
   std::free(sortie);
   return jpeg;
+}
+
+// A 16 x 16 grey progressive JPEG.
+std::string jpeg_progressif_16() {
+  return jpeg_progressif(16, 16, 1, 75, [](int x, int y, int) { return static_cast<JSAMPLE>((x * 16) ^ (y * 8)); });
 }
 
 // Where the segment or coded data starting at i ends: the next marker that is
@@ -143,6 +154,15 @@ const char SVG[] =
     "filter=\"url(#f)\"/></svg>";
 
 }  // namespace
+
+std::string jpeg_progressif_photo(int largeur, int hauteur) {
+  std::uint32_t graine = 12345;
+  return jpeg_progressif(largeur, hauteur, 3, 90, [&](int x, int y, int k) {
+    graine = graine * 1664525u + 1013904223u;  // grain, as a sensor's
+    const int fond = (k == 0 ? x : k == 1 ? y : x + y) * 200 / (largeur + hauteur) + 30;
+    return static_cast<JSAMPLE>(fond + static_cast<int>(graine >> 28));
+  });
+}
 
 std::vector<ImageFabriquee> images_fabriquees() {
   using A = Attendu;

@@ -21,4 +21,9 @@ struct ImageFabriquee {
 
 std::vector<ImageFabriquee> images_fabriquees();
 
+// A colour photo as a progressive JPEG (quality 90, with a sensor's grain, so
+// that the file weighs what a real one does): what a picture re-saved for the
+// web looks like, and must show.
+std::string jpeg_progressif_photo(int largeur, int hauteur);
+
 }  // namespace pimola::fiabilite

@@ -169,6 +169,18 @@ TEST_P(ImageFabriqueeTest, DonneSaRepliViteEtSansMemoire) {
   EXPECT_EQ(nom_issue(issue), nom_issue(Issue::reussi));
 }
 
+// The other side of the bound on a progressive JPEG's memory: a real photo
+// re-saved progressive, 12 megapixels in a file of a few megabytes, shows;
+// the same declared size in a few bytes is refused (the table above).
+TEST(JpegProgressif, UnePhotoDe12MegapixelsSAffiche) {
+  DossierTemporaire dossier;
+  const fs::path chemin = dossier / "photo_progressive.jpg";
+  const std::string photo = jpeg_progressif_photo(4000, 3000);
+  ASSERT_GT(photo.size(), 1u << 20) << "the fixture must weigh what a real photo does";
+  ecrit_fichier(chemin, photo);
+  EXPECT_EQ(nom_issue(dans_enfant([&] { return verdict(chemin, Attendu::image); })), nom_issue(Issue::reussi));
+}
+
 INSTANTIATE_TEST_SUITE_P(Fabriquees, ImageFabriqueeTest, ::testing::ValuesIn(images_fabriquees()),
                          [](const auto& cas) {
                            std::string nom = cas.param.nom;
