@@ -1,12 +1,21 @@
 // Picture preparation timed beside the decoding floor: charge_texture on each
-// fixture at angle 0 and 30, decode_image alone, and djpeg at the same
-// reduced scale on the same file (with the cost of starting djpeg measured on
-// a tiny file, so that it can be taken off). Object textures are timed too;
-// their instruction counts come from bench_objet under callgrind.
+// fixture at angle 0 and 30, decode_image alone, libjpeg in this process at
+// the same reduced scale and libpng's full decode of the same files, and
+// djpeg (with the cost of starting it measured on a tiny file, so that it can
+// be taken off). Object textures are timed too; their instruction counts come
+// from bench_objet under callgrind.
+// jpeglib.h needs size_t and FILE declared before it.
+#include <cstddef>
+#include <cstdio>
+
 #include <benchmark/benchmark.h>
+#include <jpeglib.h>
+#include <png.h>
 
 #include <array>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/lanceur.hpp"
 #include "drawings/objets.hpp"
@@ -17,8 +26,8 @@ namespace pimola::bench {
 
 namespace {
 
-constexpr std::array<const char*, 4> FIXTURES{"photo_12mp.jpg", "alpha_4mp.png", "anim_1mp.gif",
-                                              "petite_300.png"};
+constexpr std::array<const char*, 6> FIXTURES{"photo_12mp.jpg", "photo_12mp.png", "photo_12mp.gif",
+                                              "alpha_4mp.png",  "anim_1mp.gif",   "petite_300.png"};
 constexpr std::array<const char*, 5> SERIE{"serie_640x480.jpg", "serie_1280x960.jpg",
                                            "serie_2016x1512.jpg", "serie_2880x2160.jpg",
                                            "serie_4032x3024.jpg"};
@@ -46,6 +55,49 @@ void djpeg(benchmark::State& state, const std::string& chemin) {
     const double secondes = lance({"djpeg", "-scale", "1/8", "-outfile", "/dev/null", chemin});
     if (secondes < 0) state.SkipWithError("djpeg failed");
     state.SetIterationTime(secondes);
+  }
+}
+
+// libjpeg at 1/8 to RGBA rows, as the game's decoder asks it, in this
+// process: the floor of a JPEG's preparation.
+void libjpeg_1_8(benchmark::State& state, const std::string& chemin) {
+  for (auto _ : state) {
+    const std::unique_ptr<FILE, int (*)(FILE*)> fichier(std::fopen(chemin.c_str(), "rb"), std::fclose);
+    if (!fichier) {
+      state.SkipWithError("no file");
+      return;
+    }
+    jpeg_decompress_struct info{};
+    jpeg_error_mgr erreurs{};
+    info.err = jpeg_std_error(&erreurs);
+    jpeg_create_decompress(&info);
+    jpeg_stdio_src(&info, fichier.get());
+    jpeg_read_header(&info, TRUE);
+    info.scale_num = 1, info.scale_denom = 8, info.dct_method = JDCT_ISLOW;
+    info.out_color_space = JCS_EXT_RGBA;
+    jpeg_start_decompress(&info);
+    std::vector<JSAMPLE> ligne(static_cast<std::size_t>(info.output_width) * 4);
+    JSAMPROW rangee = ligne.data();
+    while (info.output_scanline < info.output_height) jpeg_read_scanlines(&info, &rangee, 1);
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    benchmark::DoNotOptimize(ligne.data());
+  }
+}
+
+// libpng's whole decode into one RGBA buffer: the floor of a PNG's.
+void libpng_plein(benchmark::State& state, const std::string& chemin) {
+  for (auto _ : state) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, chemin.c_str())) {
+      state.SkipWithError("not a PNG");
+      return;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<png_byte> pixels(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) state.SkipWithError("not decoded");
+    benchmark::DoNotOptimize(pixels.data());
   }
 }
 
@@ -78,6 +130,10 @@ int enregistre() {
                                  0.0)
         ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("decode_image/photo_12mp.jpg", decode, dossier + FIXTURES[0])
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("libjpeg_1_8/photo_12mp.jpg", libjpeg_1_8, dossier + "photo_12mp.jpg")
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("libpng_plein/photo_12mp.png", libpng_plein, dossier + "photo_12mp.png")
       ->Unit(benchmark::kMillisecond);
   // The second photo is the other picture of the exercises the click
   // benchmark answers: its floor counts in that bar.

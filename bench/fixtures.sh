@@ -55,3 +55,39 @@ done
 # The second picture of a hands exercise: the same scene mirrored.
 fais photo2_12mp.jpg photo_12mp.jpg -flop -quality 90 -sampling-factor 2x2
 [[ -e serie_4032x3024.jpg ]] || ln -s photo_12mp.jpg serie_4032x3024.jpg
+
+# The photo as a PNG (a scan or a screenshot) and as a GIF of 256 colours.
+fais photo_12mp.png photo_12mp.jpg -depth 8
+fais photo_12mp.gif photo_12mp.jpg -colors 256
+
+# 100 megapixels, the largest picture the game takes, in each format: a soft
+# gradient with a few shapes (the memory a picture takes does not depend on
+# its content; its decoding time does, so these are timed only for memory).
+grand() {
+  fais "grand_100mp.$1" -size 10000x10000 gradient:'#6fa8dc-#f6e7c8' \
+    -fill '#c0392b' -draw 'rectangle 6000,2000 8500,6000' \
+    -fill '#2e5d1e' -draw 'circle 3000,5000 3000,7000' "${@:2}"
+}
+grand jpg -quality 90 -sampling-factor 2x2
+grand png -depth 8
+# The GIF's colour reduction needs more memory than ImageMagick is allowed
+# here: the same scene is drawn straight into 64 palette colours.
+if [[ ! -s grand_100mp.gif ]]; then
+  /usr/bin/python3 - <<'FIN'
+from PIL import Image, ImageDraw
+image = Image.linear_gradient("L").resize((10000, 10000)).point(lambda v: v // 4)
+palette = []
+for i in range(64):  # the gradient's 62 steps, then red and green
+    t = i / 61
+    palette += [round(0x6f + (0xf6 - 0x6f) * t), round(0xa8 + (0xe7 - 0xa8) * t),
+                round(0xdc + (0xc8 - 0xdc) * t)]
+palette[62 * 3:] = [0xc0, 0x39, 0x2b, 0x2e, 0x5d, 0x1e]
+image = image.convert("P")
+image.putpalette(palette)
+dessin = ImageDraw.Draw(image)
+dessin.rectangle((6000, 2000, 8500, 6000), fill=62)
+dessin.ellipse((1000, 3000, 5000, 7000), fill=63)
+image.save("tmp_grand_100mp.gif")
+FIN
+  mv tmp_grand_100mp.gif grand_100mp.gif
+fi

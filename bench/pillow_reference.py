@@ -19,7 +19,8 @@ from PIL import Image
 
 BTN_SIZE = 368
 TAILLE_TRAVAIL = 294
-FIXTURES = ["photo_12mp.jpg", "alpha_4mp.png", "anim_1mp.gif", "petite_300.png"]
+FIXTURES = ["photo_12mp.jpg", "photo_12mp.png", "photo_12mp.gif", "alpha_4mp.png", "anim_1mp.gif",
+            "petite_300.png"]
 SERIE = ["serie_640x480.jpg", "serie_1280x960.jpg", "serie_2016x1512.jpg",
          "serie_2880x2160.jpg", "serie_4032x3024.jpg"]
 
@@ -33,13 +34,19 @@ def taille_ajustee(largeur, hauteur, cote):
     return max(1, round(largeur * cote / hauteur)), cote
 
 
-def prepare(chemin, angle):
+def prepare(chemin, angle, rapide=False):
+    """The literal pipeline; rapide: the fastest one giving the same pixels,
+    which fits an opaque picture before adding its alpha (a quarter less
+    work) and keeps the canvas as it is, without the PNG encode."""
     with Image.open(chemin) as ouverte:
         ouverte.load()
-        image = ouverte.convert("RGBA")
+        opaque = rapide and ouverte.mode in ("RGB", "L")
+        image = ouverte.convert("RGB" if opaque else "RGBA")
     taille = taille_ajustee(*image.size, TAILLE_TRAVAIL)
     if taille != image.size:
         image = image.resize(taille, Image.BICUBIC)
+    if opaque:
+        image = image.convert("RGBA")
     if angle:
         image = image.rotate(angle, Image.BICUBIC, expand=True)
         taille = taille_ajustee(*image.size, BTN_SIZE)
@@ -47,21 +54,23 @@ def prepare(chemin, angle):
             image = image.resize(taille, Image.BICUBIC)
     canevas = Image.new("RGBA", (BTN_SIZE, BTN_SIZE), (0, 0, 0, 0))
     canevas.paste(image, ((BTN_SIZE - image.width) // 2, (BTN_SIZE - image.height) // 2), image)
+    if rapide:
+        return canevas
     tampon = io.BytesIO()
     canevas.save(tampon, "PNG")
     return tampon.getvalue()
 
 
-def mesure(chemin, angle, duree_min):
+def mesure(chemin, angle, duree_min, rapide=False):
     """Median CPU time of one preparation over batches of at least 0.1 s:
     CPU time, as for Pimola, so that other work on the machine does not count."""
-    prepare(chemin, angle)
+    prepare(chemin, angle, rapide)
     lots = []
     debut_total = time.process_time()
     while time.process_time() - debut_total < duree_min or len(lots) < 3:
         n, debut = 0, time.process_time()
         while True:
-            prepare(chemin, angle)
+            prepare(chemin, angle, rapide)
             n += 1
             ecoule = time.process_time() - debut
             if ecoule >= 0.1:
@@ -77,6 +86,7 @@ def main():
     for nom in FIXTURES:
         for angle in (0, 30):
             resultats[f"charge_texture/{nom}/{angle}"] = mesure(f"{dossier}/{nom}", angle, duree_min)
+            resultats[f"rapide/{nom}/{angle}"] = mesure(f"{dossier}/{nom}", angle, duree_min, True)
     for nom in SERIE:
         resultats[f"serie/{nom}"] = mesure(f"{dossier}/{nom}", 0, duree_min)
     json.dump(resultats, sys.stdout, indent=1)

@@ -13,7 +13,10 @@ import statistics
 import subprocess
 import sys
 
-FIXTURES = ["photo_12mp.jpg", "alpha_4mp.png", "anim_1mp.gif", "petite_300.png"]
+FIXTURES = ["photo_12mp.jpg", "photo_12mp.png", "photo_12mp.gif", "alpha_4mp.png", "anim_1mp.gif",
+            "petite_300.png"]
+# How many times faster than Pillow each fixture must be prepared.
+BARRES_PILLOW = {"photo_12mp.jpg": 10, "photo_12mp.png": 2}
 SERIE = ["serie_640x480.jpg", "serie_1280x960.jpg", "serie_2016x1512.jpg",
          "serie_2880x2160.jpg", "serie_4032x3024.jpg"]
 
@@ -28,6 +31,17 @@ def lis_pimola(dossier):
                 echelle = {"ms": 1e-3, "us": 1e-6, "ns": 1e-9, "s": 1.0}[b["time_unit"]]
                 cle = "real_time" if "manual_time" in b["name"] else "cpu_time"
                 tours.setdefault(nom, []).append(b[cle] * echelle)
+    return tours
+
+
+def lis_reglages(dossier):
+    """name -> list over rounds of (CPU seconds, wall seconds)."""
+    tours = {}
+    for chemin in sorted(glob.glob(os.path.join(dossier, "reglages_*.json"))):
+        with open(chemin) as f:
+            for b in json.load(f)["benchmarks"]:
+                echelle = {"ms": 1e-3, "us": 1e-6, "ns": 1e-9, "s": 1.0}[b["time_unit"]]
+                tours.setdefault(b["name"], []).append((b["cpu_time"] * echelle, b["real_time"] * echelle))
     return tours
 
 
@@ -73,23 +87,27 @@ class Rapport:
     def preparation(self):
         self.ecris("## 1. Preparing a hand picture (`charge_texture`)", "",
                    "CPU time per picture, median over the rounds (spread max/min in brackets). "
-                   "Pillow runs open, full decode, bicubic fit into 294, bicubic rotate with "
-                   "expand, paste with the mask and a PNG encode, in the same script run. "
-                   "Pimola takes the same steps up to the paste, then hands the canvas's pixels "
-                   "to GTK as a memory texture without any PNG encode: a deliberate choice that "
-                   "loses nothing (the texture holds exactly the canvas's bytes). The Pillow "
-                   "figure therefore includes one step that Pimola does not take.", "",
-                   "| Fixture | angle | Pimola before | Pimola | Pillow | Pillow / Pimola | bar |",
-                   "|---|---|---|---|---|---|---|")
+                   "Pillow literal runs open, full decode, conversion to RGBA, bicubic fit into "
+                   "294, bicubic rotate with expand, paste with the mask and a PNG encode, in the "
+                   "same script run. Pillow fastest gives the same pixels with less work: an "
+                   "opaque picture is fitted before its alpha is added, and the canvas is kept "
+                   "without the PNG encode. Pimola takes the same steps up to the paste, then "
+                   "hands the canvas's pixels to GTK as a memory texture without any PNG encode: "
+                   "a deliberate choice that loses nothing (the texture holds exactly the "
+                   "canvas's bytes). The bar is against the fastest.", "",
+                   "| Fixture | angle | Pimola before | Pimola | Pillow literal | Pillow fastest "
+                   "| fastest / Pimola | bar |",
+                   "|---|---|---|---|---|---|---|---|")
         for nom in FIXTURES:
             for angle in (0, 30):
                 cle = f"charge_texture/{nom}/{angle}"
                 p, q = self.pimola.get(cle, []), self.pillow.get(cle, [])
-                rapport = med(q) / med(p)
-                barre = 10 if nom.endswith(".jpg") else 1
+                r = self.pillow.get(f"rapide/{nom}/{angle}", [])
+                rapport = med(r) / med(p)
+                barre = BARRES_PILLOW.get(nom, 1)
                 self.ecris(f"| {nom} | {angle} | {self.avant_de(cle)} | {ms(med(p))} ({bruit(p):.2f}) | "
-                           f"{ms(med(q))} ({bruit(q):.2f}) | {rapport:.1f}x | "
-                           f"> {barre}x: {verdict(rapport > barre)} |")
+                           f"{ms(med(q))} ({bruit(q):.2f}) | {ms(med(r))} ({bruit(r):.2f}) | {rapport:.1f}x | "
+                           f">= {barre}x: {verdict(rapport >= barre)} |")
         self.ecris("")
         self.plancher()
         self.memoire()
@@ -98,35 +116,47 @@ class Rapport:
         photo = self.pimola.get("djpeg_1_8/photo_12mp.jpg", [])
         lancement = self.pimola.get("djpeg_1_8/minuscule_8.jpg", [])
         decode = self.pimola.get("decode_image/photo_12mp.jpg", [])
+        libjpeg = med(self.pimola.get("libjpeg_1_8/photo_12mp.jpg", []))
+        libpng = med(self.pimola.get("libpng_plein/photo_12mp.png", []))
         net = med(photo) - med(lancement)
         self.ecris("### Against the decoding floor", "",
-                   "`djpeg -scale 1/8` (the reduction Pimola picks for this photo) on the same file, "
-                   "CPU time of the child process; its start-up, measured on an 8 x 8 JPEG, is "
-                   "taken off.", "",
-                   f"- djpeg 1/8: {ms(med(photo))}, of which start-up {ms(med(lancement))}: "
-                   f"decoding {ms(net)}",
-                   f"- Pimola `decode_image` alone: {ms(med(decode))} "
-                   f"({med(decode) / net:.2f}x djpeg)")
-        for angle in (0, 30):
+                   "libjpeg in this process at 1/8 (the reduction Pimola picks for this photo), "
+                   "to RGBA rows, on the same file; for the PNG, libpng's whole decode of the "
+                   "same file into one RGBA buffer. `djpeg -scale 1/8` is given beside, its "
+                   "start-up (measured on an 8 x 8 JPEG) taken off.", "",
+                   f"- libjpeg 1/8 in-process: {ms(libjpeg)}; djpeg 1/8: {ms(med(photo))}, of which "
+                   f"start-up {ms(med(lancement))}: decoding {ms(net)}",
+                   f"- Pimola `decode_image` alone: {ms(med(decode))} ({med(decode) / libjpeg:.2f}x libjpeg)")
+        for angle, barre in ((0, 1.15), (30, 1.3)):
             p = med(self.pimola.get(f"charge_texture/photo_12mp.jpg/{angle}", []))
-            self.ecris(f"- Pimola `charge_texture` at {angle}: {ms(p)}: **{p / net:.2f}x djpeg** "
-                       f"(bar 1.5x: {verdict(p / net <= 1.5)})")
+            self.ecris(f"- Pimola `charge_texture` at {angle}: {ms(p)}: **{p / libjpeg:.2f}x libjpeg** "
+                       f"(bar {barre}x: {verdict(p / libjpeg <= barre)})")
+        for angle in (0, 30):
+            p = med(self.pimola.get(f"charge_texture/photo_12mp.png/{angle}", []))
+            self.ecris(f"- 12-megapixel PNG at {angle}: Pimola {ms(p)}, libpng's whole decode {ms(libpng)}: "
+                       f"**{p / libpng:.2f}x libpng** (bar 1.2x: {verdict(p / libpng <= 1.2)})")
         self.ecris("")
 
     def memoire(self):
         chemin = os.path.join(self.dossier, "memoire.txt")
         if not os.path.exists(chemin):
             return
-        self.ecris("### Peak memory while preparing the 12-megapixel JPEG", "",
+        self.ecris("### Peak memory while preparing one picture, per format", "",
                    "VmHWM of a fresh process once the libraries are warm, then after the "
-                   "preparation (a full decode alone would take 48 MB).", "",
-                   "| angle | baseline | peak | above baseline | bar < 30 MB |", "|---|---|---|---|---|")
+                   "preparation; the worst of the runs. A whole decode would take 48 MB at 12 "
+                   "megapixels and 400 MB at 100.", "",
+                   "| picture | angle | baseline | peak | above baseline | bar < 30 MB |",
+                   "|---|---|---|---|---|---|")
+        pires = {}
         with open(chemin) as f:
             for ligne in f:
-                angle, avant, apres = ligne.split()
+                image, angle, avant, apres = ligne.split()
                 plus = (int(apres) - int(avant)) / 1024
-                self.ecris(f"| {angle} | {int(avant) / 1024:.1f} MB | {int(apres) / 1024:.1f} MB | "
-                           f"{plus:.1f} MB | {verdict(plus < 30)} |")
+                if plus >= pires.get((image, angle), (-1,))[0]:
+                    pires[(image, angle)] = (plus, int(avant) / 1024, int(apres) / 1024)
+        for (image, angle), (plus, avant, apres) in pires.items():
+            self.ecris(f"| {image} | {angle} | {avant:.1f} MB | {apres:.1f} MB | {plus:.1f} MB | "
+                       f"{verdict(plus < 30)} |")
         self.ecris("")
 
     def objets(self):
@@ -283,6 +313,30 @@ class Rapport:
         self.ecris("", f"Flatness: fresh scan time per entry at 100,000 / at 1,000 = {plat:.2f} "
                    f"(listing + sort: {listes[100000] / listes[1000]:.2f}).", "")
 
+    def reglages(self):
+        tours = lis_reglages(self.dossier)
+        self.ecris("## 6. Reading a settings or language file of 8 MiB", "")
+        if not tours:
+            self.ecris("Not run: no results of `bench_reglages`.", "")
+            return
+        avant = lis_reglages(sys.argv[3]) if self.avant else {}
+        self.ecris("`charge_config` (settings) and `langue_systeme` (the shared language file) on "
+                   "files of 8 MiB, read whole from the disk cache each time: CPU time, median "
+                   "over the rounds (spread max/min in brackets), wall time beside. One pass over "
+                   "the text, members merged in file order as they are read, repeated keys found "
+                   "by sorting their hashes. The bar is well under 100 ms; the aim is 50 ms of CPU.", "",
+                   "| File (8 MiB) | CPU before | CPU | wall | bar < 50 ms |", "|---|---|---|---|---|")
+        for nom, mesures in tours.items():
+            cpu = [m[0] for m in mesures]
+            mur = [m[1] for m in mesures]
+            b = ms(med([m[0] for m in avant[nom]])) if nom in avant else "–"
+            fichier = nom.split("/", 1)[1].replace("_8MiB", "").replace("_", " ")
+            self.ecris(f"| {fichier} | {b} | {ms(med(cpu))} ({bruit(cpu):.2f}) | {ms(med(mur))} | "
+                       f"{verdict(med(cpu) < 0.05)} |")
+        self.ecris("", "Shapes: 420,000 members `\"mN\": N`; eight strings of 1 MiB with accents "
+                   "and escapes; one list of 220,000 reals no double holds exactly; 4 million "
+                   "nested lists; a language code amid 8 MiB of blanks; 8 MiB of letters.", "")
+
     def trace(self, docs):
         donnees = os.path.join(self.dossier, "trace.dat")
         with open(donnees, "w") as f:
@@ -318,6 +372,7 @@ plot '{donnees}' using 1:2 with linespoints lw 2 title 'Pimola', \\
         self.serie()
         self.demarrage()
         self.dossiers()
+        self.reglages()
         self.trace(docs)
         with open(os.path.join(docs, "performance.md"), "w") as f:
             f.write("\n".join(self.lignes))

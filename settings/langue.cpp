@@ -20,14 +20,26 @@ bool est_espace(gunichar c) {
 }
 
 
+bool est_ascii(char c) { return static_cast<unsigned char>(c) < 0x80; }
+
+
+// Whether the character at p is white space, decoded only when it is not
+// ASCII: a file may hold megabytes of blanks.
+bool espace_en(const char* p) {
+  const auto c = static_cast<unsigned char>(*p);
+  if (c < 0x80) return c == ' ' || (c >= 0x09 && c <= 0x0D);
+  return est_espace(g_utf8_get_char(p));
+}
+
+
 // The text without white space at either end; it must be valid UTF-8.
 std::string_view rogne(std::string_view texte) {
   const char* debut = texte.data();
   const char* fin = texte.data() + texte.size();
-  while (debut < fin && est_espace(g_utf8_get_char(debut))) debut = g_utf8_next_char(debut);
+  while (debut < fin && espace_en(debut)) debut = est_ascii(*debut) ? debut + 1 : g_utf8_next_char(debut);
   while (fin > debut) {
-    const char* precedent = g_utf8_find_prev_char(debut, fin);
-    if (!precedent || !est_espace(g_utf8_get_char(precedent))) break;
+    const char* precedent = est_ascii(fin[-1]) ? fin - 1 : g_utf8_find_prev_char(debut, fin);
+    if (!precedent || !espace_en(precedent)) break;
     fin = precedent;
   }
   return {debut, static_cast<std::size_t>(fin - debut)};
@@ -40,6 +52,9 @@ std::string langue_systeme(const CheminsUtilisateur& c) {
   const std::optional<std::string> contenu = lit_fichier_utf8(c.language_file);
   if (!contenu) return "fr";
   const std::string_view code = rogne(*contenu);
+  // A code is two letters; lowercase never joins characters, so a longer text
+  // (16 characters at least) cannot become one, and is not lowered whole.
+  if (code.size() > 64) return "fr";
   const GCharPtr minuscules(g_utf8_strdown(code.data(), static_cast<gssize>(code.size())));
   if (!minuscules || !est_code_langue(minuscules.get())) return "fr";
   return minuscules.get();

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace pimola {
 
@@ -13,6 +14,10 @@ namespace pimola {
 // milliseconds; a larger file is never read whole into memory. A settings
 // file refused for this size is kept aside at the next save, never lost.
 inline constexpr std::size_t TAILLE_MAX_FICHIER = 16 * 1024 * 1024;
+
+// Whether the bytes are UTF-8 as g_utf8_validate_len has it (a NUL byte
+// refused), several times faster on ASCII.
+bool est_utf8(std::string_view texte);
 
 // The content of a regular file (symbolic links followed) of at most
 // TAILLE_MAX_FICHIER bytes that is valid UTF-8; nullopt otherwise.

@@ -190,12 +190,30 @@ std::optional<Entier> entier_du_texte(std::string_view texte) {
 }
 
 
-bool est_entier(std::string_view texte) { return texte.find_first_of(".eE") == std::string_view::npos; }
+// A whole number of at most 18 digits, which no integer type can overflow:
+// nearly every number of a settings file.
+std::optional<std::int64_t> entier_court(std::string_view texte) {
+  const bool negatif = texte.starts_with('-');
+  const std::string_view chiffres = texte.substr(negatif ? 1 : 0);
+  if (chiffres.empty() || chiffres.size() > 18) return std::nullopt;
+  std::int64_t valeur = 0;
+  for (const char c : chiffres) {
+    if (!est_chiffre(c)) return std::nullopt;
+    valeur = valeur * 10 + (c - '0');
+  }
+  return negatif ? -valeur : valeur;
+}
+
+
+bool est_entier(std::string_view texte) {
+  return std::none_of(texte.begin(), texte.end(), [](char c) { return c == '.' || c == 'e' || c == 'E'; });
+}
 
 
 // Whether the tree's number, written back, names the very value read: a whole
 // number that fits 64 bits, or a double whose shortest text is the same number.
 bool nombre_exact(std::string_view texte) {
+  if (entier_court(texte)) return true;
   if (est_entier(texte)) {
     if (texte.starts_with('-') ? entier_du_texte<std::int64_t>(texte).has_value()
                                : entier_du_texte<std::uint64_t>(texte).has_value())
@@ -210,6 +228,10 @@ bool nombre_exact(std::string_view texte) {
 
 
 Config nombre_en_arbre(std::string_view texte) {
+  // Signed or not as the general case below makes them.
+  if (const std::optional<std::int64_t> n = entier_court(texte)) {
+    return texte.starts_with('-') ? Config(*n) : Config(static_cast<std::uint64_t>(*n));
+  }
   if (est_entier(texte)) {
     if (texte.starts_with('-')) {
       if (const auto n = entier_du_texte<std::int64_t>(texte)) return Config(*n);
@@ -233,26 +255,104 @@ std::optional<double> nombre_garde(std::string_view texte) {
 
 namespace {
 
+// A docile value as a tree; its depth is bounded, so recursion is safe here.
+Config arbre(std::string_view t, std::size_t& i) {
+  while (est_blanc(t[i])) ++i;
+  const char c = t[i];
+  if (c == '"') {
+    std::string chaine;
+    lit_chaine(t, i, &chaine);
+    return Config(std::move(chaine));
+  }
+  if (c == 't' || c == 'n') i += 4;
+  if (c == 'f') i += 5;
+  if (c == 't' || c == 'f') return Config(c == 't');
+  if (c == 'n') return Config(nullptr);
+  if (c != '{' && c != '[') {
+    const std::size_t fin = fin_du_nombre(t, i);
+    const std::string_view texte = t.substr(i, fin - i);
+    i = fin;
+    return nombre_en_arbre(texte);
+  }
+  Config conteneur = c == '{' ? Config::object() : Config::array();
+  for (++i;;) {
+    while (est_blanc(t[i])) ++i;
+    if (t[i] == ',') ++i;
+    while (est_blanc(t[i])) ++i;
+    if (t[i] == '}' || t[i] == ']') return ++i, conteneur;
+    if (c == '[') {
+      conteneur.push_back(arbre(t, i));
+      continue;
+    }
+    std::string cle;
+    lit_chaine(t, i, &cle);
+    while (est_blanc(t[i]) || t[i] == ':') ++i;
+    // A repeated key keeps its first place and its last value.
+    conteneur[cle] = arbre(t, i);
+  }
+}
+
+
+// The value's compact text: white space dropped, strings escaped anew,
+// numbers exactly as written. A string without escapes is already as the
+// writer would escape it (raw control bytes cannot be in it), so it is
+// copied whole, as is every run of other characters.
+std::string compacte(std::string_view t) {
+  std::string sortie;
+  sortie.reserve(t.size());
+  for (std::size_t i = 0; i < t.size();) {
+    std::size_t fin = i;
+    if (est_blanc(t[i])) {
+      ++i;
+    } else if (t[i] == '"') {
+      for (++fin; fin < t.size() && t[fin] != '"' && t[fin] != '\\';) ++fin;
+      if (fin < t.size() && t[fin] == '"') {
+        sortie.append(t.substr(i, fin + 1 - i));
+        i = fin + 1;
+        continue;
+      }
+      std::string chaine;
+      lit_chaine(t, i, &chaine);
+      ajoute_chaine(sortie, chaine);
+    } else {
+      while (fin < t.size() && t[fin] != '"' && !est_blanc(t[fin])) ++fin;
+      sortie.append(t.substr(i, fin - i));
+      i = fin;
+    }
+  }
+  return sortie;
+}
+
+
+// A value as the record keeps it: a tree when docile, else its compact text.
+Config valeur_lue(std::string_view valeur, bool docile) {
+  if (docile) {
+    std::size_t i = 0;
+    return arbre(valeur, i);
+  }
+  const std::string compact = compacte(valeur);
+  return Config::binary(Config::binary_t::container_type(compact.begin(), compact.end()),
+                        SOUS_TYPE_TEXTE);
+}
+
+
 class Lecteur {
 public:
-  explicit Lecteur(std::string_view texte) : t_(texte) {}
+  Lecteur(std::string_view texte, Destinataire& destinataire) : t_(texte), destinataire_(destinataire) {}
 
-  std::optional<std::vector<MembreLu>> objet() {
-    std::vector<MembreLu> membres;
-    membres.reserve(t_.size() / 64);
+  bool objet() {
     blancs();
-    if (!prend('{')) return std::nullopt;
+    if (!prend('{')) return false;
     blancs();
     if (!prend('}')) {
       do {
-        if (!membre(membres)) return std::nullopt;
+        if (!membre()) return false;
         blancs();
       } while (prend(','));
-      if (!prend('}')) return std::nullopt;
+      if (!prend('}')) return false;
     }
     blancs();
-    if (i_ != t_.size()) return std::nullopt;
-    return membres;
+    return i_ == t_.size();
   }
 
 private:
@@ -266,19 +366,31 @@ private:
     return true;
   }
 
-  bool membre(std::vector<MembreLu>& membres) {
-    MembreLu m;
+  // The key whose opening quote is at i_: a view of the text itself when it
+  // holds no escape (nearly always), else decoded into cle_.
+  std::optional<std::string_view> cle_du_membre() {
+    const std::size_t debut = i_ + 1;
+    if (!lit_chaine(t_, i_, nullptr)) return std::nullopt;
+    const std::string_view brute = t_.substr(debut, i_ - 1 - debut);
+    if (brute.find('\\') == std::string_view::npos) return brute;
+    cle_.clear();
+    std::size_t j = debut - 1;
+    lit_chaine(t_, j, &cle_);
+    return cle_;
+  }
+
+  bool membre() {
     blancs();
-    if (!lit_chaine(t_, i_, &m.cle)) return false;
+    const std::optional<std::string_view> cle = cle_du_membre();
+    if (!cle) return false;
     blancs();
     if (!prend(':')) return false;
     blancs();
-    m.debut = i_;
+    const std::size_t debut = i_;
     if (!valeur()) return false;
-    m.fin = i_;
-    m.docile = docile_ && profondeur_max_ <= PROFONDEUR_DOCILE && membres_max_ <= MEMBRES_DOCILES &&
-               valeurs_ <= VALEURS_DOCILES;
-    membres.push_back(std::move(m));
+    const bool docile = docile_ && profondeur_max_ <= PROFONDEUR_DOCILE && membres_max_ <= MEMBRES_DOCILES &&
+                        valeurs_ <= VALEURS_DOCILES;
+    destinataire_.membre(*cle, valeur_lue(t_.substr(debut, i_ - debut), docile));
     return true;
   }
 
@@ -346,11 +458,11 @@ private:
   bool scalaire() {
     const char c = t_[i_];
     if (c == '"') return lit_chaine(t_, i_, nullptr);
-    for (const std::string_view mot : {"true", "false", "null"}) {
-      if (t_.substr(i_).starts_with(mot)) {
-        i_ += mot.size();
-        return true;
-      }
+    if (c == 't' || c == 'f' || c == 'n') {
+      const std::string_view mot = c == 't' ? "true" : c == 'f' ? "false" : "null";
+      if (!t_.substr(i_).starts_with(mot)) return false;
+      i_ += mot.size();
+      return true;
     }
     const std::size_t fin = fin_du_nombre(t_, i_);
     if (fin == std::string_view::npos || fin == i_) return false;
@@ -360,8 +472,10 @@ private:
   }
 
   std::string_view t_;
+  Destinataire& destinataire_;
   std::size_t i_ = 0;
-  std::string pile_;  // the closing character of each open container
+  std::string cle_;   // the last key that held an escape, decoded
+  std::vector<char> pile_;  // the closing character of each open container
   std::size_t membres_[PROFONDEUR_DOCILE] = {};
   std::size_t profondeur_max_ = 0;
   std::size_t membres_max_ = 0;
@@ -370,81 +484,11 @@ private:
   bool echec_ = false;
 };
 
-
-// A docile value as a tree; its depth is bounded, so recursion is safe here.
-Config arbre(std::string_view t, std::size_t& i) {
-  while (est_blanc(t[i])) ++i;
-  const char c = t[i];
-  if (c == '"') {
-    std::string chaine;
-    lit_chaine(t, i, &chaine);
-    return Config(std::move(chaine));
-  }
-  if (c == 't' || c == 'n') i += 4;
-  if (c == 'f') i += 5;
-  if (c == 't' || c == 'f') return Config(c == 't');
-  if (c == 'n') return Config(nullptr);
-  if (c != '{' && c != '[') {
-    const std::size_t fin = fin_du_nombre(t, i);
-    const std::string_view texte = t.substr(i, fin - i);
-    i = fin;
-    return nombre_en_arbre(texte);
-  }
-  Config conteneur = c == '{' ? Config::object() : Config::array();
-  for (++i;;) {
-    while (est_blanc(t[i])) ++i;
-    if (t[i] == ',') ++i;
-    while (est_blanc(t[i])) ++i;
-    if (t[i] == '}' || t[i] == ']') return ++i, conteneur;
-    if (c == '[') {
-      conteneur.push_back(arbre(t, i));
-      continue;
-    }
-    std::string cle;
-    lit_chaine(t, i, &cle);
-    while (est_blanc(t[i]) || t[i] == ':') ++i;
-    // A repeated key keeps its first place and its last value.
-    conteneur[cle] = arbre(t, i);
-  }
-}
-
-
-// The value's compact text: white space dropped, strings escaped anew,
-// numbers exactly as written.
-std::string compacte(std::string_view t) {
-  std::string sortie;
-  sortie.reserve(t.size());
-  for (std::size_t i = 0; i < t.size();) {
-    if (est_blanc(t[i])) {
-      ++i;
-    } else if (t[i] == '"') {
-      std::string chaine;
-      lit_chaine(t, i, &chaine);
-      ajoute_chaine(sortie, chaine);
-    } else {
-      sortie.push_back(t[i++]);
-    }
-  }
-  return sortie;
-}
-
 }  // namespace
 
 
-std::optional<std::vector<MembreLu>> membres_de_l_objet(std::string_view texte) {
-  return Lecteur(texte).objet();
-}
-
-
-Config valeur_du_membre(std::string_view texte, const MembreLu& membre) {
-  const std::string_view valeur = texte.substr(membre.debut, membre.fin - membre.debut);
-  if (membre.docile) {
-    std::size_t i = 0;
-    return arbre(valeur, i);
-  }
-  const std::string compact = compacte(valeur);
-  return Config::binary(Config::binary_t::container_type(compact.begin(), compact.end()),
-                        SOUS_TYPE_TEXTE);
+bool lit_membres(std::string_view texte, Destinataire& destinataire) {
+  return Lecteur(texte, destinataire).objet();
 }
 
 

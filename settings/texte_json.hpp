@@ -31,20 +31,21 @@ namespace pimola::json {
 // this subtype, so that it is copied, compared and freed without recursion.
 inline constexpr std::uint8_t SOUS_TYPE_TEXTE = 0x70;
 
-// One member at the top of the file: its key (decoded) and where its value lies.
-struct MembreLu {
-  std::string cle;
-  std::size_t debut = 0;
-  std::size_t fin = 0;
-  bool docile = false;  // shallow, narrow, every number exact as a double
+// Receives the members at the top of a file, in file order, duplicates
+// included, each as soon as it is read; the key's bytes last only the call.
+class Destinataire {
+public:
+  virtual void membre(std::string_view cle, Config&& valeur) = 0;
+
+protected:
+  ~Destinataire() = default;
 };
 
-// The members of a text that is one JSON object, in file order, duplicates
-// included; nullopt when the text is anything else.
-std::optional<std::vector<MembreLu>> membres_de_l_objet(std::string_view texte);
-
-// The value of a member: a tree when docile, else its compact text.
-Config valeur_du_membre(std::string_view texte, const MembreLu& membre);
+// Hands each member of a text that is one JSON object to `destinataire`;
+// false when the text is anything else, in which case some members may
+// already have been handed over. A value is a tree when shallow, narrow and
+// every number in it exact as a double, else kept as its compact text.
+bool lit_membres(std::string_view texte, Destinataire& destinataire);
 
 // The compact text of a value kept as text, or nullopt for a tree.
 std::optional<std::string_view> texte_garde(const Config& valeur);

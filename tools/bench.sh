@@ -40,6 +40,11 @@ for ((i = 1; i <= tours; i++)); do
   "$python" "$racine/bench/pillow_reference.py" "$fixtures" 1.0 >"$resultats/pillow_$i.json"
 done
 
+echo "== settings and language files of 8 MiB: $tours rounds"
+for ((i = 1; i <= tours; i++)); do
+  "$bin/bench_reglages" --benchmark_min_time=0.5 --benchmark_format=json >"$resultats/reglages_$i.json"
+done
+
 echo "== scans, each in a fresh process: $tours x 3 rounds"
 for ((i = 1; i <= tours * 3; i++)); do
   for n in 1000 10000 100000; do
@@ -48,10 +53,12 @@ for ((i = 1; i <= tours * 3; i++)); do
   done
 done >"$resultats/scan_frais.txt"
 
-echo "== peak memory"
-for angle in 0 30; do
-  for ((i = 1; i <= 3; i++)); do
-    echo "$angle $("$bin/bench_memoire" "$fixtures/photo_12mp.jpg" "$angle")"
+echo "== peak memory, each format at 12 and 100 megapixels"
+for image in photo_12mp.jpg photo_12mp.png photo_12mp.gif grand_100mp.jpg grand_100mp.png grand_100mp.gif; do
+  for angle in 0 30; do
+    for ((i = 1; i <= 2; i++)); do
+      echo "$image $angle $("$bin/bench_memoire" "$fixtures/$image" "$angle")"
+    done
   done
 done >"$resultats/memoire.txt"
 

@@ -25,6 +25,9 @@ TEST(LangueSysteme, ContenuDuFichier) {
       {"pt", "fr"}, {"", "fr"}, {"  \n", "fr"}, {"e n", "fr"}, {"en\nde", "fr"}, {"eng", "fr"},
       {"\xEF\xBB\xBF" "en", "fr"}, {"\"en\"", "fr"}, {"en\xFF", "fr"}, {"\xC3", "fr"},
       {std::string("en\0", 3), "fr"}, {"\u200ben", "fr"},
+      // Blanks of both kinds mixed on either side; a long word is no code.
+      {" \u00a0 \u3000\t" + std::string(1000, ' ') + "Es\u2028" + std::string(1000, '\n') + "\u0085 ", "es"},
+      {std::string(100, 'e'), "fr"}, {"e" + std::string(100, ' ') + "n", "fr"},
   };
   for (const Cas& c : cas) {
     ecrit_fichier(d.chemins().language_file, c.contenu);
