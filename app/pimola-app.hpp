@@ -18,6 +18,8 @@ inline constexpr const char* APPLICATION_ID = "org.kavrel.Pimola";
 // One rule per line: instruction line, its two feedback colours, header line;
 // objects buttons without the theme's padding; the picture that was asked
 // for after a mistake, at full strength in a frame of the success colour.
+// Newer themes fade a disabled picture itself as well as its disabled button,
+// hence the second rule for the picture inside.
 inline constexpr const char* CSS =
     ".consigne { font-size: 20pt; font-weight: bold; }\n"
     ".consigne-bravo { color: #1a7f37; }\n"
@@ -25,7 +27,9 @@ inline constexpr const char* CSS =
     ".entete { font-size: 13pt; }\n"
     "button.objet { padding: 0; min-width: 0; min-height: 0; }\n"
     "button.reponse-attendue, button.reponse-attendue:disabled { filter: none; opacity: 1; "
-    "outline: 5px solid #1a7f37; outline-offset: -5px; transition: none; }\n";
+    "outline: 5px solid #1a7f37; outline-offset: -5px; transition: none; }\n"
+    "button.reponse-attendue > picture, button.reponse-attendue > picture:disabled { "
+    "filter: none; opacity: 1; transition: none; }\n";
 
 // A new application object; tests pass another identifier or other flags so
 // that several of them can run at once on one session bus.

@@ -55,6 +55,9 @@ void _PimolaWindow::_nomme_controles() {
   const std::string configuration = t("menu_configuration");
   nomme(GTK_WIDGET(_menu_toggle), configuration);
   gtk_widget_set_tooltip_text(GTK_WIDGET(_menu_toggle), configuration.c_str());
+  // Heard as the description too: newer toolkits no longer make one of the tooltip.
+  gtk_accessible_update_property(GTK_ACCESSIBLE(_menu_toggle), GTK_ACCESSIBLE_PROPERTY_DESCRIPTION,
+                                 configuration.c_str(), -1);
 }
 
 

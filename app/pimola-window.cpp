@@ -104,8 +104,12 @@ PimolaWindow* pimola_window_new(PimolaApp* app) { return pimola_window_new_avec(
 
 namespace {
 
+// A picture in a button only shows what the button's name says: a screen
+// reader passes over it. The hidden state alone left it in the tree on GTK 4.18.
 GtkWidget* nouvelle_image(int taille, GdkPaintable* contenu) {
-  GtkWidget* image = gtk_picture_new_for_paintable(contenu);
+  GtkWidget* image = GTK_WIDGET(g_object_new(GTK_TYPE_PICTURE, "paintable", contenu,
+                                             "accessible-role", GTK_ACCESSIBLE_ROLE_PRESENTATION,
+                                             nullptr));
   gtk_picture_set_content_fit(GTK_PICTURE(image), GTK_CONTENT_FIT_CONTAIN);
   gtk_widget_set_size_request(image, taille, taille);
   return image;

@@ -37,6 +37,14 @@ def etiquettes(objet):
     return "|".join(noms)
 
 
+def role(objet):
+    # Newer libatspi calls the push button role "button"; the same role keeps
+    # one name here whatever the version, so the checks read alike.
+    if objet.get_role() == Atspi.Role.PUSH_BUTTON:
+        return "push button"
+    return objet.get_role_name() or ""
+
+
 def champ(texte):
     return (texte or "").replace("\t", " ").replace("\n", "\\n")
 
@@ -46,7 +54,7 @@ def parcourt(objet, profondeur, compte):
     if objet is None or profondeur > 40 or compte[0] > 2000:
         return
     compte[0] += 1
-    print("\t".join([str(profondeur), objet.get_role_name() or "", champ(objet.get_name()),
+    print("\t".join([str(profondeur), role(objet), champ(objet.get_name()),
                      champ(objet.get_description()), champ(etiquettes(objet))]))
     for i in range(objet.get_child_count()):
         parcourt(objet.get_child_at_index(i), profondeur + 1, compte)

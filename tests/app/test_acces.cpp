@@ -216,10 +216,6 @@ constexpr std::array<int, 3> VERT{0x1a, 0x7f, 0x37};
 // green frame and the other fades; the next exercise clears the frame; a right
 // answer frames nothing.
 TEST_F(Acces, AfterAMistakeTheRightPictureIsFramedInGreenAtFullStrength) {
-  // With GTK 4.18 the framed picture was still drawn faded: not yet mended.
-  if (gtk_check_version(4, 10, 0) == nullptr)
-    GTEST_SKIP() << "the framed picture still fades on GTK " << gtk_get_major_version() << "."
-                 << gtk_get_minor_version();
   for (const char* mode : {"mains", "objets"}) {
     SCOPED_TRACE(mode);
     config["mode"] = mode;

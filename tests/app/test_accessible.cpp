@@ -102,24 +102,16 @@ bool est_controle(const Noeud& n) {
 
 }  // namespace
 
-// The tree reader is only known to work with the toolkit of Debian 12: with
-// GTK 4.18 it reads an empty tree (the names are set the same way there; why
-// the reader sees nothing is not yet found). Skipped there, visibly.
-class Accessible : public FixtureFenetre, public ::testing::WithParamInterface<const char*> {
-protected:
-  void SetUp() override {
-    if (gtk_check_version(4, 10, 0) == nullptr)
-      GTEST_SKIP() << "the accessibility tree reader reads nothing on GTK "
-                   << gtk_get_major_version() << "." << gtk_get_minor_version();
-    FixtureFenetre::SetUp();
-  }
-};
+class Accessible : public FixtureFenetre, public ::testing::WithParamInterface<const char*> {};
 
 // Opened in another language and switched, so that every name shown is one
 // that the change of language gave.
 TEST_P(Accessible, EveryControlIsNamedInTheInterfaceLanguage) {
   const std::string lang = GetParam();
   config["language"] = lang == "fr" ? "de" : "fr";
+  // Half the languages play with objects, so that both pairs are heard.
+  const bool objets = lang == "en" || lang == "de" || lang == "nl" || lang == "co";
+  config["mode"] = objets ? "objets" : "mains";
   logo = std::filesystem::path(PIMOLA_SOURCE_DIR) / "data" / "kavrel_logo.png";
   ouvre();
   fenetre->_choisir_langue(lang);
@@ -128,9 +120,14 @@ TEST_P(Accessible, EveryControlIsNamedInTheInterfaceLanguage) {
   ASSERT_FALSE(arbre.empty());
   auto tx = [&](const char* cle) { return texte(lang, cle); };
 
-  // Both pages are in the tree: a hands pair and an objects pair.
-  EXPECT_EQ(cherche(arbre, "push button", texte(lang, "nom_image", {1, std::nullopt})).size(), 2u);
-  EXPECT_EQ(cherche(arbre, "push button", texte(lang, "nom_image", {2, std::nullopt})).size(), 2u);
+  // The pair on show is named. Older toolkits list the hidden page's pair
+  // too; newer ones leave a hidden page out of the tree.
+  ASSERT_EQ(gtk_widget_get_mapped(GTK_WIDGET(fenetre->button_left_obj)), objets);
+  for (int n : {1, 2}) {
+    const auto paire = cherche(arbre, "push button", texte(lang, "nom_image", {n, std::nullopt}));
+    EXPECT_GE(paire.size(), 1u) << n;
+    EXPECT_LE(paire.size(), 2u) << n;
+  }
   const auto menu = cherche(arbre, "push button", tx("menu_configuration"));
   ASSERT_FALSE(menu.empty());
   EXPECT_EQ(menu.front()->description, tx("menu_configuration"));
