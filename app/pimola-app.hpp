@@ -19,13 +19,16 @@ inline constexpr const char* APPLICATION_ID = "org.kavrel.Pimola";
 // objects buttons without the theme's padding; the picture that was asked
 // for after a mistake, at full strength in a frame of the success colour.
 // Newer themes fade a disabled picture itself as well as its disabled button,
-// hence the second rule for the picture inside.
+// hence the second rule for the picture inside. The theme eases a button's
+// outline over 200 ms: on the answer buttons it changes at once, so that the
+// green frame is gone, not fading, when the next exercise shows.
 inline constexpr const char* CSS =
     ".consigne { font-size: 20pt; font-weight: bold; }\n"
     ".consigne-bravo { color: #1a7f37; }\n"
     ".consigne-erreur { color: #cf222e; }\n"
     ".entete { font-size: 13pt; }\n"
     "button.objet { padding: 0; min-width: 0; min-height: 0; }\n"
+    "button.reponse { transition-property: background-color, background, border-radius, filter, opacity; }\n"
     "button.reponse-attendue, button.reponse-attendue:disabled { filter: none; opacity: 1; "
     "outline: 5px solid #1a7f37; outline-offset: -5px; transition: none; }\n"
     "button.reponse-attendue > picture, button.reponse-attendue > picture:disabled { "

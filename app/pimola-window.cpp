@@ -119,6 +119,7 @@ GtkWidget* nouvelle_image(int taille, GdkPaintable* contenu) {
 GtkWidget* nouveau_bouton(GtkWidget* image) {
   GtkWidget* bouton = gtk_button_new();
   gtk_button_set_child(GTK_BUTTON(bouton), image);
+  gtk_widget_add_css_class(bouton, "reponse");
   return bouton;
 }
 
