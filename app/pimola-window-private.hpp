@@ -67,6 +67,7 @@ struct EtatFenetre {
   // The rules of the series on show; they draw on `hasard`.
   Serie serie;
   guint source_enchainement = 0;  // the advance an answer has scheduled, 0: none
+  guint rappel_voix = 0;          // the frame after which to say it, 0: none
   guint source_voix = 0;          // the instruction to say once idle, 0: none
 };
 

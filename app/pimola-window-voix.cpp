@@ -27,6 +27,17 @@ gboolean on_voix_au_repos(gpointer donnees) noexcept {
   return G_SOURCE_REMOVE;
 }
 
+// The frame that shows the set-up is being made: the instruction is said once
+// it is painted and the window idle.
+gboolean on_image_voix(GtkWidget*, GdkFrameClock*, gpointer donnees) noexcept {
+  auto* self = static_cast<PimolaWindow*>(donnees);
+  protege("on_image_voix", [&] {
+    self->etat->rappel_voix = 0;
+    self->etat->source_voix = g_idle_add_full(G_PRIORITY_LOW, on_voix_au_repos, self, nullptr);
+  });
+  return G_SOURCE_REMOVE;
+}
+
 }  // namespace
 
 
@@ -48,16 +59,20 @@ void _PimolaWindow::_dit_consigne() {
 
 
 // Looking for the recording and starting the sound script take as long as
-// the rest of a set-up: the instruction is said once the set-up is shown and
-// the window idle. A newer set-up or the window's end takes the place of a
-// pending one; the state is read when it runs, so it says what is then on show.
+// the rest of a set-up, and the player then shares the processor: the
+// instruction is said once the frame that shows the set-up is painted (at
+// start, the window's first frame) and the window idle. A newer set-up or the
+// window's end takes the place of a pending one; the state is read when it
+// runs, so it says what is then on show.
 void _PimolaWindow::_annonce_consigne() {
   _annule_voix();
-  etat->source_voix = g_idle_add_full(G_PRIORITY_LOW, on_voix_au_repos, this, nullptr);
+  etat->rappel_voix = gtk_widget_add_tick_callback(GTK_WIDGET(this), on_image_voix, this, nullptr);
 }
 
 
 void _PimolaWindow::_annule_voix() {
+  if (etat->rappel_voix) gtk_widget_remove_tick_callback(GTK_WIDGET(this), etat->rappel_voix);
+  etat->rappel_voix = 0;
   if (etat->source_voix) g_source_remove(etat->source_voix);
   etat->source_voix = 0;
 }

@@ -36,9 +36,12 @@ protected:
   }
 
   // The recordings handed to the sound script so far, once the window has
-  // said what it had pending (it waits to be idle) and every script has
-  // ended: the journal also holds the feedback sounds, which are left out.
+  // said what it had pending (it waits for the frame that shows the exercise,
+  // then to be idle) and every script has ended: the journal also holds the
+  // feedback sounds, which are left out.
   std::vector<std::string> dites() {
+    EXPECT_TRUE(itere_jusqu_a(
+        [&] { return fenetre->etat->rappel_voix == 0 && fenetre->etat->source_voix == 0; }));
     itere_en_attente();
     EXPECT_TRUE(pimola::test::attend_fin_des_enfants());
     std::vector<std::string> voix;
