@@ -20,6 +20,7 @@
 #include "common/glib_ptr.hpp"
 #include "common/hasard.hpp"
 #include "hands/bibliotheque.hpp"
+#include "hands/prechargement.hpp"
 #include "settings/config.hpp"
 #include "texts/texts.hpp"
 
@@ -67,6 +68,8 @@ struct EtatFenetre {
   // The rules of the series on show; they draw on `hasard`.
   Serie serie;
   guint source_enchainement = 0;  // the advance an answer has scheduled, 0: none
+  // The pictures of the exercise the window foresees, prepared meanwhile.
+  Prechargement prechargement;
   guint rappel_voix = 0;          // the frame after which to say it, 0: none
   guint source_voix = 0;          // the instruction to say once idle, 0: none
 };
@@ -111,6 +114,7 @@ struct _PimolaWindow {
   GtkWindow* _ouvre_a_propos();
 
   // Series: the rules decide, these show what they say.
+  pimola::ReglagesSerie _reglages() const;
   void _nouvelle_serie();
   bool _exercice_suivant();
   void _clique(pimola::Slot slot);
@@ -130,6 +134,7 @@ struct _PimolaWindow {
   void _dessine_mains();
   void _dessine_objets();
   void _rend_a_l_echelle();
+  void _prevoit(const std::optional<pimola::PlanMains>& plan);
 
   // Settings menu.
   void _remplit_popover();

@@ -46,13 +46,14 @@ void montre_a_l_echelle(GtkPicture* image, const RefPtr<GdkTexture>& texture, in
   gtk_picture_set_paintable(image, dense);
 }
 
+}  // namespace
+
 
 // The settings as the rules read them at every exercise set-up.
-ReglagesSerie reglages(const Config& config) {
+ReglagesSerie _PimolaWindow::_reglages() const {
+  const Config& config = etat->config;
   return {mode_objets(config), niveau(config), position_aleatoire(config)};
 }
-
-}  // namespace
 
 
 void _PimolaWindow::_annule_enchainement() {
@@ -66,7 +67,7 @@ void _PimolaWindow::_nouvelle_serie() {
   // first exercise of this one.
   _annule_enchainement();
   gtk_widget_set_visible(GTK_WIDGET(_bouton_rejouer), FALSE);
-  etat->serie.nouvelle(reglages(etat->config), etat->images);
+  etat->serie.nouvelle(_reglages(), etat->images);
   _montre_exercice();
   _apres_avance();
 }
@@ -74,7 +75,7 @@ void _PimolaWindow::_nouvelle_serie() {
 
 // The advance; false, so that the timer that runs it runs once.
 bool _PimolaWindow::_exercice_suivant() {
-  const auto son = etat->serie.avance(reglages(etat->config), etat->images);
+  const auto son = etat->serie.avance(_reglages(), etat->images);
   _montre_exercice();
   _apres_avance();
   if (son) _joue_son(*son);
@@ -137,6 +138,9 @@ void _PimolaWindow::_clique(Slot slot) {
   gtk_widget_add_css_class(GTK_WIDGET(_label_consigne),
                            reponse->juste ? "consigne-bravo" : "consigne-erreur");
   _joue_son(reponse->son);
+  // The next pictures are prepared during the pause; the sound drawn above
+  // keeps its place among the draws.
+  _prevoit(etat->serie.prevoit_avance(_reglages(), etat->images));
   _maj_entete();
   _apres_reponse(reponse->juste);
   _annule_enchainement();
@@ -193,15 +197,32 @@ int _PimolaWindow::_echelle() {
 }
 
 
+// Pictures foreseen are taken as prepared; the others are prepared here.
 void _PimolaWindow::_dessine_mains() {
   const PlanMains& plan = *etat->serie.plan_mains();
   const int echelle = _echelle();
-  const auto montre = [echelle](GtkPicture* image, const MainTiree& tiree) {
-    montre_a_l_echelle(image, charge_texture(tiree.image, tiree.angle, echelle),
+  Prechargement& prechargement = etat->prechargement;
+  const auto montre = [echelle, &prechargement](GtkPicture* image, const MainTiree& tiree) {
+    auto prete = prechargement.prend(tiree.image, tiree.angle, echelle);
+    montre_a_l_echelle(image,
+                       prete ? texture_depuis_image(std::move(*prete))
+                             : charge_texture(tiree.image, tiree.angle, echelle),
                        echelle, BTN_SIZE);
   };
   montre(_picture_left, plan.left);
   montre(_picture_right, plan.right);
+  prechargement.oublie();
+}
+
+
+// Starts preparing the pictures of the hands exercise the window foresees;
+// those of an earlier guess are dropped.
+void _PimolaWindow::_prevoit(const std::optional<PlanMains>& plan) {
+  etat->prechargement.oublie();
+  if (!plan) return;
+  const int echelle = _echelle();
+  etat->prechargement.lance(plan->left.image, plan->left.angle, echelle);
+  etat->prechargement.lance(plan->right.image, plan->right.angle, echelle);
 }
 
 

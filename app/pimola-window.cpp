@@ -90,6 +90,8 @@ PimolaWindow* pimola_window_new_avec(PimolaApp* app, OptionsFenetre options) {
   e.lang = langue_interface(e.config, c);
   installe_images_defaut(c);
   e.images = scan_images(dossier_images(e.config, c));
+  // The first pictures are prepared while the widgets are built.
+  self->_prevoit(e.serie.prevoit_nouvelle(self->_reglages(), e.images));
   e.placeholder = charge_texture(std::nullopt);
   e.placeholder_objets =
       texture_depuis_image(ImageRGBA(BTN_SIZE_OBJETS, BTN_SIZE_OBJETS, COULEUR_PLACEHOLDER));

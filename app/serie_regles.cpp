@@ -6,7 +6,7 @@ namespace pimola {
 
 Serie::Serie(Hasard& hasard, std::vector<std::string_view> noms_formes,
              std::vector<std::string_view> noms_images)
-    : hasard_(hasard), noms_formes_(std::move(noms_formes)), noms_images_(std::move(noms_images)) {}
+    : hasard_(&hasard), noms_formes_(std::move(noms_formes)), noms_images_(std::move(noms_images)) {}
 
 
 void Serie::nouvelle(const ReglagesSerie& reglages, const Bibliotheque& images) {
@@ -44,7 +44,7 @@ void Serie::fin() { affichage_ = AffichageConsigne::fin_score; }
 
 void Serie::exercice_mains(const ReglagesSerie& reglages, const Bibliotheque& images) {
   plan_mains_ = tire_plan_mains(images, reglages.niveau, reglages.position_aleatoire,
-                                cible_precedente_, cible_repetitions_, hasard_);
+                                cible_precedente_, cible_repetitions_, *hasard_);
   if (!plan_mains_) {
     // No pictures for a side: no target is drawn and nothing is asked until a
     // new series starts.
@@ -60,11 +60,39 @@ void Serie::exercice_mains(const ReglagesSerie& reglages, const Bibliotheque& im
 
 void Serie::exercice_objets() {
   plan_objets_ = tire_plan_objets(noms_formes_, noms_images_, cible_precedente_,
-                                  cible_repetitions_, hasard_);
+                                  cible_repetitions_, *hasard_);
   cible_ = plan_objets_->cible;
   // Objects are asked for by where they stand on the screen.
   cote_slot_ = CoteSlot{Cote::gauche, Cote::droite};
   affichage_ = AffichageConsigne::instruction;
+}
+
+
+std::optional<PlanMains> Serie::prevoit_avance(const ReglagesSerie& reglages,
+                                              const Bibliotheque& images) const {
+  return prevoit(false, reglages, images);
+}
+
+
+std::optional<PlanMains> Serie::prevoit_nouvelle(const ReglagesSerie& reglages,
+                                                const Bibliotheque& images) const {
+  return prevoit(true, reglages, images);
+}
+
+
+// The copy draws exactly what the series will draw, as long as nothing else
+// draws on the source in between.
+std::optional<PlanMains> Serie::prevoit(bool nouvelle_serie, const ReglagesSerie& reglages,
+                                        const Bibliotheque& images) const {
+  Hasard source = *hasard_;
+  Serie copie(*this);
+  copie.hasard_ = &source;
+  if (nouvelle_serie)
+    copie.nouvelle(reglages, images);
+  else
+    copie.avance(reglages, images);
+  if (copie.etat() != EtatSerie::question || copie.objets()) return std::nullopt;
+  return copie.plan_mains_;
 }
 
 

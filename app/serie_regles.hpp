@@ -68,6 +68,15 @@ public:
   const std::optional<PlanMains>& plan_mains() const { return plan_mains_; }
   const std::optional<PlanObjets>& plan_objets() const { return plan_objets_; }
 
+  // The hands that the next advance, or a new series, would show, foreseen on
+  // copies of the series and of its random source so that their pictures can
+  // be prepared ahead. The series and its source are left as they were.
+  // Nothing when that would show objects, no pictures or the end screen.
+  std::optional<PlanMains> prevoit_avance(const ReglagesSerie& reglages,
+                                          const Bibliotheque& images) const;
+  std::optional<PlanMains> prevoit_nouvelle(const ReglagesSerie& reglages,
+                                            const Bibliotheque& images) const;
+
   // What the instruction line shows, and the texts of both lines.
   AffichageConsigne affichage_consigne() const { return affichage_; }
   TexteAffiche texte_entete() const;
@@ -77,8 +86,10 @@ private:
   void fin();
   void exercice_mains(const ReglagesSerie& reglages, const Bibliotheque& images);
   void exercice_objets();
+  std::optional<PlanMains> prevoit(bool nouvelle_serie, const ReglagesSerie& reglages,
+                                   const Bibliotheque& images) const;
 
-  Hasard& hasard_;
+  Hasard* hasard_;  // never null: a pointer, so that a copy can draw on another
   std::vector<std::string_view> noms_formes_;
   std::vector<std::string_view> noms_images_;
 

@@ -48,12 +48,21 @@ TEST_F(EchelleFenetre, MakesPicturesAtTheWindowsScaleAtTheirLogicalSize) {
       EXPECT_EQ(GDK_IS_TEXTURE(p), echelle == 1);
     }
     if (echelle == 1 && !objets) {
-      const PlanMains& plan = *etat().serie.plan_mains();
-      const auto texture = [](const MainTiree& tiree) {
-        return texture_depuis_image(prepare_image(tiree.image, tiree.angle));
-      };
-      EXPECT_EQ(octets(avant[0]), octets(GDK_PAINTABLE(texture(plan.left).get())));
-      EXPECT_EQ(octets(avant[1]), octets(GDK_PAINTABLE(texture(plan.right).get())));
+      // The first pictures, prepared while the window was built, and the
+      // next ones, prepared during the pause after an answer.
+      for (int exercice = 1; exercice <= 2; ++exercice) {
+        const PlanMains& plan = *etat().serie.plan_mains();
+        const auto texture = [](const MainTiree& tiree) {
+          return texture_depuis_image(prepare_image(tiree.image, tiree.angle));
+        };
+        EXPECT_EQ(octets(gtk_picture_get_paintable(images[0])),
+                  octets(GDK_PAINTABLE(texture(plan.left).get())));
+        EXPECT_EQ(octets(gtk_picture_get_paintable(images[1])),
+                  octets(GDK_PAINTABLE(texture(plan.right).get())));
+        repond_vite(fenetre, true);
+        avance_maintenant(fenetre);
+      }
+      for (int i = 0; i < 2; ++i) avant[i] = gtk_picture_get_paintable(images[i]);
     }
     const auto entete_avant = entete();
     g_object_notify(G_OBJECT(fenetre), "scale-factor");

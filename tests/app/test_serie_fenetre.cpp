@@ -101,13 +101,21 @@ TEST_F(SerieFenetre, ClicksAreIgnoredWhileTheButtonsAreDisabled) {
 // The one test that lets the real 1200 ms pass.
 TEST_F(SerieFenetre, TheNextExerciseComesOnItsOwnAfterTheAnswer) {
   ouvre();
+  // The first two pictures were prepared while the window was built.
+  EXPECT_EQ(etat().prechargement.servies(), 2u);
   ASSERT_TRUE(repond(fenetre, true));
   EXPECT_EQ(etat().serie.exercice_n(), 1);
   EXPECT_NE(etat().source_enchainement, 0u);
+  // The next two pictures are being prepared during the pause.
+  EXPECT_EQ(etat().prechargement.en_attente(), 2u);
+  const std::size_t servies = etat().prechargement.servies();
   const gint64 debut = g_get_monotonic_time();
   ASSERT_TRUE(itere_jusqu_a([&] { return etat().serie.exercice_n() == 2; }, 10000));
   EXPECT_GE(g_get_monotonic_time() - debut, 1000 * 1000);
   EXPECT_EQ(etat().source_enchainement, 0u);
+  // They were foreseen right: both shown as prepared.
+  EXPECT_EQ(etat().prechargement.en_attente(), 0u);
+  EXPECT_EQ(etat().prechargement.servies(), servies + 2);
   EXPECT_EQ(entete(), score_fr(2, 1));
   EXPECT_TRUE(actif(bouton(fenetre, Slot::left)));
   EXPECT_FALSE(a_classe(GTK_WIDGET(fenetre->_label_consigne), "consigne-bravo"));

@@ -270,3 +270,53 @@ TEST(SerieRegles, PlacementOfHandsAndObjects) {
     }
   }
 }
+
+
+namespace {
+
+bool memes_mains(const std::optional<PlanMains>& a, const std::optional<PlanMains>& b) {
+  if (!a || !b) return !a && !b;
+  const auto pareilles = [](const MainTiree& x, const MainTiree& y) {
+    return x.nature == y.nature && x.image == y.image && x.angle == y.angle;
+  };
+  return a->cible == b->cible && a->cote_slot == b->cote_slot && pareilles(a->left, b->left) &&
+         pareilles(a->right, b->right);
+}
+
+}  // namespace
+
+// The window prepares the next pictures from what the rules foresee: at every
+// level, through whole series with right and wrong answers, the foreseen
+// hands are those the advance then shows, and foreseeing draws nothing from
+// the game's source. Nothing is foreseen for the end screen or objects.
+TEST(SerieRegles, ForeseesTheNextHandsWithoutDrawing) {
+  for (int niveau = 1; niveau <= 4; ++niveau) {
+    for (std::uint64_t graine : {1u, 7u, 42u}) {
+      Partie p(graine);
+      p.reglages.niveau = niveau;
+      const auto prevue = p.serie.prevoit_nouvelle(p.reglages, p.images);
+      ASSERT_TRUE(prevue);
+      p.nouvelle();
+      EXPECT_TRUE(memes_mains(prevue, p.serie.plan_mains()));
+      for (int i = 1; i <= NB_EXERCICES; ++i) {
+        ASSERT_TRUE(p.serie.repond(p.slot(i % 3 != 0)));
+        Hasard temoin = p.hasard;
+        const auto suivante = p.serie.prevoit_avance(p.reglages, p.images);
+        EXPECT_EQ(temoin.reel(), Hasard(p.hasard).reel()) << "foreseeing drew on the source";
+        p.avance();
+        if (i == NB_EXERCICES) {
+          EXPECT_FALSE(suivante);
+          EXPECT_EQ(p.serie.etat(), EtatSerie::fin);
+        } else {
+          EXPECT_TRUE(memes_mains(suivante, p.serie.plan_mains()))
+              << "level " << niveau << ", seed " << graine << ", exercise " << i + 1;
+        }
+      }
+    }
+  }
+  Partie objets(3);
+  objets.reglages.objets = true;
+  EXPECT_FALSE(objets.serie.prevoit_nouvelle(objets.reglages, objets.images));
+  Partie sans_images(3, {"main_gauche.png"});
+  EXPECT_FALSE(sans_images.serie.prevoit_nouvelle(sans_images.reglages, sans_images.images));
+}
