@@ -11,11 +11,11 @@
 //   pimola_bench_fenetre clic N
 //     opens the window on the settings of $HOME (hands mode), then answers N
 //     exercises by clicking the left button as a pupil would. Prints one line
-//     per answer: "click_cpu_s click_wall_s frame_cpu_s", the CPU and wall
-//     seconds from the click to the painted frame that shows the next
-//     exercise's pictures (the 1200 ms pause included in the wall time; the
-//     process sleeps through it), and the CPU seconds of one more frame
-//     that redraws the whole window unchanged.
+//     per answer: "click_cpu_s click_wall_s frame_cpu_s", the CPU (all
+//     threads) and wall seconds from the click to the painted frame that
+//     shows the next exercise's pictures (the 1200 ms pause included in the
+//     wall time: what is beyond it is what the pupil waits for), and the CPU
+//     seconds of one more frame that redraws the whole window unchanged.
 // Built beside the game so that it finds the same resources.
 #include <time.h>
 
