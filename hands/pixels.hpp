@@ -5,6 +5,7 @@
 
 #include <pixman.h>
 
+#include <cstdint>
 #include <memory>
 
 #include "common/image_rgba.hpp"
@@ -20,6 +21,9 @@ using ImagePixman = std::unique_ptr<pixman_image_t, PixmanUnref>;
 
 // A transparent (all zero) premultiplied picture; null when it cannot be made.
 ImagePixman image_pixman_vide(int largeur, int hauteur);
+
+// n straight RGBA pixels premultiplied into a8r8g8b8 words.
+void premultiplie_rangee(const std::uint8_t* rgba, int n, std::uint32_t* argb);
 
 // The straight pixels, premultiplied; null when memory runs out.
 ImagePixman premultiplie(const ImageRGBA& image);

@@ -21,18 +21,24 @@ int echelle_bornee(int echelle) { return std::clamp(echelle, 1, ECHELLE_MAX); }
 
 Taille fois(Taille taille, int echelle) { return {taille.largeur * echelle, taille.hauteur * echelle}; }
 
+// The decoded picture, premultiplied, at its fitted size. The fit is
+// computed from the true size; a picture decoded reduced covers the true
+// size over its reduction of its own pixels.
+ImagePixman ajuste_decodee(const ImageDecodee& decodee, Taille ajustee) {
+  if (ajustee == decodee.vraie)
+    return decodee.premultipliee ? ImagePixman(pixman_image_ref(decodee.premultipliee.get()))
+                                 : premultiplie(decodee.droite);
+  if (decodee.premultipliee)
+    return ajuste(decodee.premultipliee.get(), decodee.etendue_x(), decodee.etendue_y(), ajustee);
+  return ajuste(decodee.droite, decodee.etendue_x(), decodee.etendue_y(), ajustee);
+}
+
 // Steps 3 and 4 on premultiplied pixels: fit, tilt, fit the grown canvas.
 // The fit is the plain screen's fit times the scale, so that a picture
 // takes the same room on every screen; on a dense one a small picture is
 // enlarged rather than shown at half its size.
 std::optional<ImageRGBA> reechantillonne(const ImageDecodee& decodee, double angle, int echelle) {
-  ImagePixman image = decodee.premultipliee ? ImagePixman(pixman_image_ref(decodee.premultipliee.get()))
-                                            : premultiplie(decodee.droite);
-  const Taille ajustee = fois(taille_ajustee(decodee.vraie, TAILLE_TRAVAIL), echelle);
-  // The fit is computed from the true size; a picture decoded reduced covers
-  // the true size over its reduction of its own pixels.
-  if (image && ajustee != decodee.vraie)
-    image = ajuste(image.get(), decodee.etendue_x(), decodee.etendue_y(), ajustee);
+  ImagePixman image = ajuste_decodee(decodee, fois(taille_ajustee(decodee.vraie, TAILLE_TRAVAIL), echelle));
   if (image && angle != 0.0) image = incline(image.get(), angle);
   if (!image) return std::nullopt;
   const Taille inclinee{pixman_image_get_width(image.get()), pixman_image_get_height(image.get())};

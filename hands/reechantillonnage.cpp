@@ -155,16 +155,17 @@ void rangee_horizontale(const std::uint8_t* entree, const PrisesAxe& prises, int
 }
 
 // The fit along x, row by row; a boxed row lives only in a row buffer.
-ImagePixman passe_horizontale(pixman_image_t* source, double etendue, int largeur) {
-  const int hauteur = pixman_image_get_height(source), largeur_source = pixman_image_get_width(source);
-  ImagePixman cible = image_pixman_vide(largeur, hauteur);
+// rangee(y) gives source row y, premultiplied, until it is asked for another.
+template <typename Rangee>
+ImagePixman passe_horizontale(const Rangee& rangee, Taille source, double etendue, int largeur) {
+  ImagePixman cible = image_pixman_vide(largeur, source.hauteur);
   if (!cible) return cible;
-  const PrisesAxe prises = prises_ajustement(etendue, largeur_source, largeur);
+  const PrisesAxe prises = prises_ajustement(etendue, source.largeur, largeur);
   std::vector<std::uint8_t> boitee(static_cast<std::size_t>(prises.taille_boitee) * 4);
-  for (int y = 0; y < hauteur; ++y) {
-    const std::uint8_t* entree = ligne_de(source, y);
+  for (int y = 0; y < source.hauteur; ++y) {
+    const std::uint8_t* entree = rangee(y);
     if (prises.boite > 1) {
-      moyenne_en_boites(entree, largeur_source, prises.boite, boitee.data());
+      moyenne_en_boites(entree, source.largeur, prises.boite, boitee.data());
       entree = boitee.data();
     }
     rangee_horizontale(entree, prises, largeur, ligne_de(cible.get(), y));
@@ -227,21 +228,46 @@ ImagePixman passe_verticale(pixman_image_t* source, double etendue, int hauteur)
 
 }  // namespace
 
+namespace {
+
+// Whether the fit changes anything along x.
+bool ajuste_en_x(int largeur_source, double etendue_x, int largeur) {
+  return etendue_x / largeur != 1.0 || largeur_source != largeur;
+}
+
+// The fit along y after the one along x, unless it would change nothing.
+ImagePixman finit_en_y(ImagePixman horizontale, double etendue_y, int hauteur) {
+  if (!horizontale) return nullptr;
+  if (etendue_y / hauteur == 1.0 && pixman_image_get_height(horizontale.get()) == hauteur) return horizontale;
+  return passe_verticale(horizontale.get(), etendue_y, hauteur);
+}
+
+}  // namespace
+
+// Two one-axis passes: a stretched kernel spans dozens of pixels on a big
+// photo, and a 2D filter would weigh their square for each output pixel.
+// They are done here rather than by pixman, whose general convolution path
+// costs several times more for the same weights.
 ImagePixman ajuste(pixman_image_t* source, double etendue_x, double etendue_y, Taille taille) {
-  // Two one-axis passes: a stretched kernel spans dozens of pixels on a big
-  // photo, and a 2D filter would weigh their square for each output pixel.
-  // They are done here rather than by pixman, whose general convolution path
-  // costs several times more for the same weights.
-  const double reduction_x = etendue_x / taille.largeur, reduction_y = etendue_y / taille.hauteur;
-  ImagePixman horizontale;
-  if (reduction_x != 1.0 || pixman_image_get_width(source) != taille.largeur) {
-    horizontale = passe_horizontale(source, etendue_x, taille.largeur);
-    if (!horizontale) return nullptr;
-    source = horizontale.get();
+  const Taille avant{pixman_image_get_width(source), pixman_image_get_height(source)};
+  if (!ajuste_en_x(avant.largeur, etendue_x, taille.largeur))
+    return passe_verticale(source, etendue_y, taille.hauteur);
+  const auto rangee = [source](int y) -> const std::uint8_t* { return ligne_de(source, y); };
+  return finit_en_y(passe_horizontale(rangee, avant, etendue_x, taille.largeur), etendue_y, taille.hauteur);
+}
+
+ImagePixman ajuste(const ImageRGBA& droite, double etendue_x, double etendue_y, Taille taille) {
+  const Taille avant{droite.largeur, droite.hauteur};
+  if (!ajuste_en_x(avant.largeur, etendue_x, taille.largeur)) {
+    const ImagePixman premultipliee = premultiplie(droite);
+    return premultipliee ? passe_verticale(premultipliee.get(), etendue_y, taille.hauteur) : nullptr;
   }
-  if (reduction_y == 1.0 && pixman_image_get_height(source) == taille.hauteur && horizontale)
-    return horizontale;
-  return passe_verticale(source, etendue_y, taille.hauteur);
+  std::vector<std::uint32_t> tampon(static_cast<std::size_t>(avant.largeur));
+  const auto rangee = [&droite, &tampon](int y) -> const std::uint8_t* {
+    premultiplie_rangee(droite.pixels.data() + droite.decalage(0, y), droite.largeur, tampon.data());
+    return reinterpret_cast<const std::uint8_t*>(tampon.data());
+  };
+  return finit_en_y(passe_horizontale(rangee, avant, etendue_x, taille.largeur), etendue_y, taille.hauteur);
 }
 
 namespace {
