@@ -49,17 +49,22 @@ ImagePixman premultiplie(const ImageRGBA& source) {
   return image;
 }
 
+Rgba droit(std::uint32_t argb) {
+  const std::uint32_t a = argb >> 24;
+  if (a == 0) return {0, 0, 0, 0};
+  return {divise(argb >> 16 & 0xff, a), divise(argb >> 8 & 0xff, a), divise(argb & 0xff, a),
+          static_cast<std::uint8_t>(a)};
+}
+
+const std::uint32_t* rangee_premultipliee(pixman_image_t* image, int y) { return ligne(image, y); }
+
 ImageRGBA depremultiplie(pixman_image_t* image) {
   const int largeur = pixman_image_get_width(image), hauteur = pixman_image_get_height(image);
   ImageRGBA resultat(largeur, hauteur);
   for (int y = 0; y < hauteur; ++y) {
     const std::uint32_t* source = ligne(image, y);
-    for (int x = 0; x < largeur; ++x) {
-      const std::uint32_t p = source[x], a = p >> 24;
-      if (a == 0) continue;
-      resultat.pose(x, y, {divise(p >> 16 & 0xff, a), divise(p >> 8 & 0xff, a),
-                           divise(p & 0xff, a), static_cast<std::uint8_t>(a)});
-    }
+    for (int x = 0; x < largeur; ++x)
+      if (source[x] >> 24 != 0) resultat.pose(x, y, droit(source[x]));
   }
   return resultat;
 }

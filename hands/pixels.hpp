@@ -32,4 +32,10 @@ ImagePixman premultiplie(const ImageRGBA& image);
 // its alpha is clamped to 255; a pixel of alpha 0 is (0, 0, 0, 0).
 ImageRGBA depremultiplie(pixman_image_t* image);
 
+// One premultiplied a8r8g8b8 pixel back to straight RGBA, as depremultiplie.
+Rgba droit(std::uint32_t argb);
+
+// Row y of a premultiplied picture.
+const std::uint32_t* rangee_premultipliee(pixman_image_t* image, int y);
+
 }  // namespace pimola

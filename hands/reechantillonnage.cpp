@@ -256,18 +256,19 @@ ImagePixman ajuste(pixman_image_t* source, double etendue_x, double etendue_y, T
   return finit_en_y(passe_horizontale(rangee, avant, etendue_x, taille.largeur), etendue_y, taille.hauteur);
 }
 
-ImagePixman ajuste(const ImageRGBA& droite, double etendue_x, double etendue_y, Taille taille) {
+ImagePixman ajuste(ImageRGBA droite, double etendue_x, double etendue_y, Taille taille) {
   const Taille avant{droite.largeur, droite.hauteur};
-  if (!ajuste_en_x(avant.largeur, etendue_x, taille.largeur)) {
-    const ImagePixman premultipliee = premultiplie(droite);
-    return premultipliee ? passe_verticale(premultipliee.get(), etendue_y, taille.hauteur) : nullptr;
-  }
-  std::vector<std::uint32_t> tampon(static_cast<std::size_t>(avant.largeur));
+  const bool en_x = ajuste_en_x(avant.largeur, etendue_x, taille.largeur);
+  std::vector<std::uint32_t> tampon(en_x ? static_cast<std::size_t>(avant.largeur) : 0);
   const auto rangee = [&droite, &tampon](int y) -> const std::uint8_t* {
     premultiplie_rangee(droite.pixels.data() + droite.decalage(0, y), droite.largeur, tampon.data());
     return reinterpret_cast<const std::uint8_t*>(tampon.data());
   };
-  return finit_en_y(passe_horizontale(rangee, avant, etendue_x, taille.largeur), etendue_y, taille.hauteur);
+  ImagePixman premultipliee = en_x ? passe_horizontale(rangee, avant, etendue_x, taille.largeur) : premultiplie(droite);
+  droite = ImageRGBA();
+  if (!premultipliee) return nullptr;
+  if (!en_x) return passe_verticale(premultipliee.get(), etendue_y, taille.hauteur);
+  return finit_en_y(std::move(premultipliee), etendue_y, taille.hauteur);
 }
 
 namespace {

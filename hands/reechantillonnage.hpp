@@ -39,7 +39,8 @@ PrisesAxe prises_ajustement(double etendue, int taille_source, int taille);
 ImagePixman ajuste(pixman_image_t* source, double etendue_x, double etendue_y, Taille taille);
 // The same fit of straight pixels, premultiplied row by row as the fit reads
 // them rather than copied whole first: the same bytes as ajuste(premultiplie()).
-ImagePixman ajuste(const ImageRGBA& droite, double etendue_x, double etendue_y, Taille taille);
+// They are let go once read, before the pass along y makes its picture.
+ImagePixman ajuste(ImageRGBA droite, double etendue_x, double etendue_y, Taille taille);
 
 // Turns the picture by angle degrees about its centre, counter-clockwise on
 // screen for a positive angle, onto the canvas that taille_inclinee gives.
