@@ -14,6 +14,7 @@
 #include <png.h>
 
 #include <array>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,9 +31,12 @@ namespace {
 
 constexpr std::array<const char*, 6> FIXTURES{"photo_12mp.jpg", "photo_12mp.png", "photo_12mp.gif",
                                               "alpha_4mp.png",  "anim_1mp.gif",   "petite_300.png"};
-constexpr std::array<const char*, 5> SERIE{"serie_640x480.jpg", "serie_1280x960.jpg",
-                                           "serie_2016x1512.jpg", "serie_2880x2160.jpg",
-                                           "serie_4032x3024.jpg"};
+// The plots against size: crops of the photo in each format, then the
+// 100-megapixel picture of that format (one round of its PNG takes seconds,
+// so Google Benchmark runs it once per round).
+constexpr std::array<const char*, 3> FORMATS_SERIE{"jpg", "png", "gif"};
+constexpr std::array<const char*, 6> SERIE{"serie_640x480", "serie_1280x960", "serie_2016x1512",
+                                           "serie_2880x2160", "serie_4032x3024", "grand_100mp"};
 
 void prepare(benchmark::State& state, const std::string& chemin, double angle) {
   for (auto _ : state) {
@@ -127,10 +131,14 @@ int enregistre() {
           ("charge_texture/" + std::string(nom) + "/" + std::to_string(int(angle))).c_str(),
           prepare, dossier + nom, angle)
           ->Unit(benchmark::kMillisecond);
-  for (const char* nom : SERIE)
-    benchmark::RegisterBenchmark(("serie/" + std::string(nom)).c_str(), prepare, dossier + nom,
-                                 0.0)
-        ->Unit(benchmark::kMillisecond);
+  for (const char* format : FORMATS_SERIE)
+    for (const char* image : SERIE) {
+      const std::string nom = std::string(image) + "." + format;
+      // A fixture not made is left out of the plot, not timed as the placeholder.
+      if (!std::filesystem::exists(dossier + nom)) continue;
+      benchmark::RegisterBenchmark(("serie/" + nom).c_str(), prepare, dossier + nom, 0.0)
+          ->Unit(benchmark::kMillisecond);
+    }
   benchmark::RegisterBenchmark("decode_image/photo_12mp.jpg", decode, dossier + FIXTURES[0])
       ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("libjpeg_1_8/photo_12mp.jpg", libjpeg_1_8, dossier + "photo_12mp.jpg")

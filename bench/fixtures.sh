@@ -7,7 +7,9 @@
 #   anim_1mp.gif     1000 x 1000, three frames
 #   petite_300.png   300 x 300
 #   serie_*.jpg      crops of the photo from 0.3 to 12 megapixels, for the
-#                    time-against-size plot (crops keep the detail per pixel)
+#                    plots against size (crops keep the detail per pixel)
+#   serie_*.png/gif  the same crops as PNG and as GIF of 256 colours
+#   grand_100mp.*    100 megapixels in each format, a soft gradient
 # Usage: bench/fixtures.sh DEST_FOLDER   (files already there are kept)
 set -euo pipefail
 dest="${1:?usage: $0 DEST_FOLDER}"
@@ -59,6 +61,16 @@ fais photo2_12mp.jpg photo_12mp.jpg -flop -quality 90 -sampling-factor 2x2
 # The photo as a PNG (a scan or a screenshot) and as a GIF of 256 colours.
 fais photo_12mp.png photo_12mp.jpg -depth 8
 fais photo_12mp.gif photo_12mp.jpg -colors 256
+
+# The crops in the other formats, made from the JPEG crops as the photo's
+# PNG and GIF are made from the photo.
+for taille in 640x480 1280x960 2016x1512 2880x2160; do
+  fais "serie_${taille}.png" "serie_${taille}.jpg" -depth 8
+  fais "serie_${taille}.gif" "serie_${taille}.jpg" -colors 256
+done
+for format in png gif; do
+  [[ -e "serie_4032x3024.$format" ]] || ln -s "photo_12mp.$format" "serie_4032x3024.$format"
+done
 
 # 100 megapixels, the largest picture the game takes, in each format: a soft
 # gradient with a few shapes (the memory a picture takes does not depend on

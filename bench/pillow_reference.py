@@ -6,11 +6,13 @@ paste with the picture's own mask on a transparent 368 square, PNG encode.
 
 Usage: pillow_reference.py FIXTURE_FOLDER [MIN_SECONDS]
 Prints one JSON object: {"name": seconds per preparation, ...}, with the same
-names as bench_pimola.  Each figure is the median of timed batches, in
-CPU seconds of this process."""
+names as bench_pimola.  Each figure is the median of timed batches, in CPU
+seconds of this process; the 100-megapixel pictures of the plots against size
+are timed on one preparation."""
 
 import io
 import json
+import os
 import statistics
 import sys
 import time
@@ -21,8 +23,15 @@ BTN_SIZE = 368
 TAILLE_TRAVAIL = 294
 FIXTURES = ["photo_12mp.jpg", "photo_12mp.png", "photo_12mp.gif", "alpha_4mp.png", "anim_1mp.gif",
             "petite_300.png"]
-SERIE = ["serie_640x480.jpg", "serie_1280x960.jpg", "serie_2016x1512.jpg",
-         "serie_2880x2160.jpg", "serie_4032x3024.jpg"]
+# The plots against size: crops of the photo in each format, then the
+# 100-megapixel picture of that format, which takes seconds: it is timed once
+# per run (no warm-up, one preparation) where the others take batches.
+FORMATS_SERIE = ["jpg", "png", "gif"]
+SERIE = ["serie_640x480", "serie_1280x960", "serie_2016x1512", "serie_2880x2160",
+         "serie_4032x3024"]
+GRAND = "grand_100mp"
+# The game takes pictures up to 100 megapixels: not a decompression bomb.
+Image.MAX_IMAGE_PIXELS = 100_000_000
 
 
 def taille_ajustee(largeur, hauteur, cote):
@@ -79,6 +88,26 @@ def mesure(chemin, angle, duree_min, rapide=False):
     return statistics.median(lots)
 
 
+def mesure_une(chemin):
+    """CPU time of one preparation, for pictures that take seconds."""
+    debut = time.process_time()
+    prepare(chemin, 0)
+    return time.process_time() - debut
+
+
+def serie(dossier, duree_min):
+    """Literal preparation at angle 0 of each picture of the plots that exists."""
+    resultats = {}
+    for format in FORMATS_SERIE:
+        for nom in SERIE + [GRAND]:
+            chemin = f"{dossier}/{nom}.{format}"
+            if not os.path.exists(chemin):
+                continue
+            resultats[f"serie/{nom}.{format}"] = (mesure_une(chemin) if nom == GRAND
+                                                  else mesure(chemin, 0, duree_min))
+    return resultats
+
+
 def main():
     dossier = sys.argv[1]
     duree_min = float(sys.argv[2]) if len(sys.argv) > 2 else 1.0
@@ -87,8 +116,7 @@ def main():
         for angle in (0, 30):
             resultats[f"charge_texture/{nom}/{angle}"] = mesure(f"{dossier}/{nom}", angle, duree_min)
             resultats[f"rapide/{nom}/{angle}"] = mesure(f"{dossier}/{nom}", angle, duree_min, True)
-    for nom in SERIE:
-        resultats[f"serie/{nom}"] = mesure(f"{dossier}/{nom}", 0, duree_min)
+    resultats.update(serie(dossier, duree_min))
     json.dump(resultats, sys.stdout, indent=1)
     print()
 

@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Writes docs/performance.md and its plot from the results of tools/bench.sh.
+"""Writes docs/performance.md and its plots from the results of tools/bench.sh.
 
 Usage: rapport.py RESULTS_FOLDER DOCS_FOLDER [EARLIER_RESULTS_FOLDER]
 Every time is a median over the rounds; the spread (max / min over rounds)
@@ -10,15 +10,14 @@ import glob
 import json
 import os
 import statistics
-import subprocess
 import sys
+
+from taille import ContreTaille
 
 FIXTURES = ["photo_12mp.jpg", "photo_12mp.png", "photo_12mp.gif", "alpha_4mp.png", "anim_1mp.gif",
             "petite_300.png"]
 # How many times faster than Pillow each fixture must be prepared.
 BARRES_PILLOW = {"photo_12mp.jpg": 10, "photo_12mp.png": 2}
-SERIE = ["serie_640x480.jpg", "serie_1280x960.jpg", "serie_2016x1512.jpg",
-         "serie_2880x2160.jpg", "serie_4032x3024.jpg"]
 
 
 def lis_pimola(dossier):
@@ -343,29 +342,6 @@ class Rapport:
                    "and escapes; one list of 220,000 reals no double holds exactly; 4 million "
                    "nested lists; a language code amid 8 MiB of blanks; 8 MiB of letters.", "")
 
-    def trace(self, docs):
-        donnees = os.path.join(self.dossier, "trace.dat")
-        with open(donnees, "w") as f:
-            for nom in SERIE:
-                l, h = nom[len("serie_"):-len(".jpg")].split("x")
-                mp = int(l) * int(h) / 1e6
-                cle = f"serie/{nom}"
-                f.write(f"{mp} {med(self.pimola[cle]) * 1e3} {med(self.pillow[cle]) * 1e3}\n")
-        image = os.path.join(docs, "performance_preparation.png")
-        script = f"""set terminal pngcairo size 800,500
-set output '{image}'
-set title 'Preparing a JPEG hand picture (angle 0), CPU time'
-set xlabel 'picture size (megapixels)'
-set ylabel 'time (ms)'
-set key top left
-set grid
-plot '{donnees}' using 1:2 with linespoints lw 2 title 'Pimola', \\
-     '{donnees}' using 1:3 with linespoints lw 2 title 'Pillow'
-"""
-        subprocess.run(["gnuplot"], input=script, text=True, check=True)
-        self.ecris("## Preparation time against picture size", "",
-                   "![Preparation time against picture size](performance_preparation.png)", "")
-
     def ecrit(self, docs):
         self.ecris("# Performance", "",
                    "Written by `tools/bench.sh`: every figure is measured side by side in one run "
@@ -379,7 +355,7 @@ plot '{donnees}' using 1:2 with linespoints lw 2 title 'Pimola', \\
         self.demarrage()
         self.dossiers()
         self.reglages()
-        self.trace(docs)
+        self.ecris(*ContreTaille(self.pimola, self.pillow, self.dossier).section(docs))
         with open(os.path.join(docs, "performance.md"), "w") as f:
             f.write("\n".join(self.lignes))
 

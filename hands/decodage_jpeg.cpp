@@ -187,9 +187,12 @@ bool lit_lignes(Contexte& c, Reducteur& reducteur, JSAMPLE* ligne) {
   const bool cmjn = c.info.out_color_space == JCS_CMYK;
   while (c.info.output_scanline < c.info.output_height) {
     const auto y = static_cast<int>(c.info.output_scanline);
-    if (jpeg_read_scanlines(&c.info, &ligne, 1) != 1) return false;
-    if (cmjn) cmjn_vers_rgba(ligne, c.info.output_width);
-    reducteur.ajoute(y, ligne, static_cast<int>(c.info.output_width));
+    // A picture kept exact is written straight into its place, not copied.
+    JSAMPLE* exacte = reducteur.rangee_exacte(y);
+    JSAMPLE* cible = exacte ? exacte : ligne;
+    if (jpeg_read_scanlines(&c.info, &cible, 1) != 1) return false;
+    if (cmjn) cmjn_vers_rgba(cible, c.info.output_width);
+    if (!exacte) reducteur.ajoute(y, cible, static_cast<int>(c.info.output_width));
   }
   return jpeg_finish_decompress(&c.info);
 }

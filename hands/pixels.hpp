@@ -5,6 +5,7 @@
 
 #include <pixman.h>
 
+#include <cstdint>
 #include <memory>
 
 #include "common/image_rgba.hpp"
@@ -21,11 +22,20 @@ using ImagePixman = std::unique_ptr<pixman_image_t, PixmanUnref>;
 // A transparent (all zero) premultiplied picture; null when it cannot be made.
 ImagePixman image_pixman_vide(int largeur, int hauteur);
 
+// n straight RGBA pixels premultiplied into a8r8g8b8 words.
+void premultiplie_rangee(const std::uint8_t* rgba, int n, std::uint32_t* argb);
+
 // The straight pixels, premultiplied; null when memory runs out.
 ImagePixman premultiplie(const ImageRGBA& image);
 
 // Back to straight RGBA. A colour that the cubic filter's overshoot left above
 // its alpha is clamped to 255; a pixel of alpha 0 is (0, 0, 0, 0).
 ImageRGBA depremultiplie(pixman_image_t* image);
+
+// One premultiplied a8r8g8b8 pixel back to straight RGBA, as depremultiplie.
+Rgba droit(std::uint32_t argb);
+
+// Row y of a premultiplied picture.
+const std::uint32_t* rangee_premultipliee(pixman_image_t* image, int y);
 
 }  // namespace pimola

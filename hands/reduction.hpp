@@ -39,6 +39,12 @@ public:
   // as transparent.
   void ajoute(int y, const std::uint8_t* rgba, int n, int x0 = 0, int dx = 1);
 
+  // Where the whole row y of an exact picture lies, for a decoder that writes
+  // it in place rather than through ajoute; null when a box is applied.
+  std::uint8_t* rangee_exacte(int y) {
+    return exact() ? droite_.pixels.data() + droite_.decalage(0, y) : nullptr;
+  }
+
   // The picture once every row is in: straight and exact when no box was
   // applied, otherwise null here and the premultiplied mean below.
   ImageRGBA prend_droite() { return std::move(droite_); }

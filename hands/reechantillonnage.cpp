@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 namespace pimola {
@@ -154,16 +155,17 @@ void rangee_horizontale(const std::uint8_t* entree, const PrisesAxe& prises, int
 }
 
 // The fit along x, row by row; a boxed row lives only in a row buffer.
-ImagePixman passe_horizontale(pixman_image_t* source, double etendue, int largeur) {
-  const int hauteur = pixman_image_get_height(source), largeur_source = pixman_image_get_width(source);
-  ImagePixman cible = image_pixman_vide(largeur, hauteur);
+// rangee(y) gives source row y, premultiplied, until it is asked for another.
+template <typename Rangee>
+ImagePixman passe_horizontale(const Rangee& rangee, Taille source, double etendue, int largeur) {
+  ImagePixman cible = image_pixman_vide(largeur, source.hauteur);
   if (!cible) return cible;
-  const PrisesAxe prises = prises_ajustement(etendue, largeur_source, largeur);
+  const PrisesAxe prises = prises_ajustement(etendue, source.largeur, largeur);
   std::vector<std::uint8_t> boitee(static_cast<std::size_t>(prises.taille_boitee) * 4);
-  for (int y = 0; y < hauteur; ++y) {
-    const std::uint8_t* entree = ligne_de(source, y);
+  for (int y = 0; y < source.hauteur; ++y) {
+    const std::uint8_t* entree = rangee(y);
     if (prises.boite > 1) {
-      moyenne_en_boites(entree, largeur_source, prises.boite, boitee.data());
+      moyenne_en_boites(entree, source.largeur, prises.boite, boitee.data());
       entree = boitee.data();
     }
     rangee_horizontale(entree, prises, largeur, ligne_de(cible.get(), y));
@@ -226,36 +228,84 @@ ImagePixman passe_verticale(pixman_image_t* source, double etendue, int hauteur)
 
 }  // namespace
 
+namespace {
+
+// Whether the fit changes anything along x.
+bool ajuste_en_x(int largeur_source, double etendue_x, int largeur) {
+  return etendue_x / largeur != 1.0 || largeur_source != largeur;
+}
+
+// The fit along y after the one along x, unless it would change nothing.
+ImagePixman finit_en_y(ImagePixman horizontale, double etendue_y, int hauteur) {
+  if (!horizontale) return nullptr;
+  if (etendue_y / hauteur == 1.0 && pixman_image_get_height(horizontale.get()) == hauteur) return horizontale;
+  return passe_verticale(horizontale.get(), etendue_y, hauteur);
+}
+
+}  // namespace
+
+// Two one-axis passes: a stretched kernel spans dozens of pixels on a big
+// photo, and a 2D filter would weigh their square for each output pixel.
+// They are done here rather than by pixman, whose general convolution path
+// costs several times more for the same weights.
 ImagePixman ajuste(pixman_image_t* source, double etendue_x, double etendue_y, Taille taille) {
-  // Two one-axis passes: a stretched kernel spans dozens of pixels on a big
-  // photo, and a 2D filter would weigh their square for each output pixel.
-  // They are done here rather than by pixman, whose general convolution path
-  // costs several times more for the same weights.
-  const double reduction_x = etendue_x / taille.largeur, reduction_y = etendue_y / taille.hauteur;
-  ImagePixman horizontale;
-  if (reduction_x != 1.0 || pixman_image_get_width(source) != taille.largeur) {
-    horizontale = passe_horizontale(source, etendue_x, taille.largeur);
-    if (!horizontale) return nullptr;
-    source = horizontale.get();
-  }
-  if (reduction_y == 1.0 && pixman_image_get_height(source) == taille.hauteur && horizontale)
-    return horizontale;
-  return passe_verticale(source, etendue_y, taille.hauteur);
+  const Taille avant{pixman_image_get_width(source), pixman_image_get_height(source)};
+  if (!ajuste_en_x(avant.largeur, etendue_x, taille.largeur))
+    return passe_verticale(source, etendue_y, taille.hauteur);
+  const auto rangee = [source](int y) -> const std::uint8_t* { return ligne_de(source, y); };
+  return finit_en_y(passe_horizontale(rangee, avant, etendue_x, taille.largeur), etendue_y, taille.hauteur);
+}
+
+ImagePixman ajuste(ImageRGBA droite, double etendue_x, double etendue_y, Taille taille) {
+  const Taille avant{droite.largeur, droite.hauteur};
+  const bool en_x = ajuste_en_x(avant.largeur, etendue_x, taille.largeur);
+  std::vector<std::uint32_t> tampon(en_x ? static_cast<std::size_t>(avant.largeur) : 0);
+  const auto rangee = [&droite, &tampon](int y) -> const std::uint8_t* {
+    premultiplie_rangee(droite.pixels.data() + droite.decalage(0, y), droite.largeur, tampon.data());
+    return reinterpret_cast<const std::uint8_t*>(tampon.data());
+  };
+  ImagePixman premultipliee = en_x ? passe_horizontale(rangee, avant, etendue_x, taille.largeur) : premultiplie(droite);
+  droite = ImageRGBA();
+  if (!premultipliee) return nullptr;
+  if (!en_x) return passe_verticale(premultipliee.get(), etendue_y, taille.hauteur);
+  return finit_en_y(std::move(premultipliee), etendue_y, taille.hauteur);
 }
 
 namespace {
 
-// The map from canvas pixels back into the source, in pixman's 16.16: move
-// the canvas centre to the origin, turn back clockwise on screen (y points
-// down), then move the origin to the source centre.
-bool transformation_inclinaison(Taille avant, Taille apres, double angle,
-                                pixman_transform& transformation) {
+// The map from canvas pixels back into the source: move the canvas centre
+// to the origin, turn back clockwise on screen (y points down), then move
+// the origin to the source centre.
+pixman_f_transform transformation_inclinaison(Taille avant, Taille apres, double angle) {
   const double radians = angle * std::numbers::pi / 180.0;
   pixman_f_transform exacte;
   pixman_f_transform_init_translate(&exacte, -apres.largeur / 2.0, -apres.hauteur / 2.0);
   pixman_f_transform_rotate(&exacte, nullptr, std::cos(radians), std::sin(radians));
   pixman_f_transform_translate(&exacte, nullptr, avant.largeur / 2.0, avant.hauteur / 2.0);
-  return pixman_transform_from_pixman_f_transform(&transformation, &exacte);
+  return exacte;
+}
+
+// Narrows [debut, fin] to the t where bas <= pente * t + origine <= haut.
+void restreint(double pente, double origine, double bas, double haut, double& debut, double& fin) {
+  if (pente == 0.0) {
+    if (origine < bas || origine > haut) debut = fin + 1.0;
+    return;
+  }
+  const double un = (bas - origine) / pente, deux = (haut - origine) / pente;
+  debut = std::max(debut, std::min(un, deux)), fin = std::min(fin, std::max(un, deux));
+}
+
+// The canvas pixels of row y whose taps may reach the picture, as [debut, fin).
+// A tap lies within 2 pixels of the point the pixel maps to; the margin of 3
+// also covers the rounding of the map to 16.16.
+std::pair<int, int> portee_rangee(const pixman_f_transform& m, Taille avant, Taille apres, int y) {
+  constexpr double MARGE = 3.0;
+  const double centre_y = y + 0.5;
+  double debut = 0.5, fin = apres.largeur - 0.5;  // pixel centres x + 1/2
+  restreint(m.m[0][0], m.m[0][1] * centre_y + m.m[0][2], -MARGE, avant.largeur + MARGE, debut, fin);
+  restreint(m.m[1][0], m.m[1][1] * centre_y + m.m[1][2], -MARGE, avant.hauteur + MARGE, debut, fin);
+  if (debut > fin) return {0, 0};
+  return {static_cast<int>(std::ceil(debut - 0.5)), static_cast<int>(std::floor(fin - 0.5)) + 1};
 }
 
 void pose_filtre(pixman_image_t* image, const Noyau& noyau_x, const Noyau& noyau_y) {
@@ -273,8 +323,9 @@ void pose_filtre(pixman_image_t* image, const Noyau& noyau_x, const Noyau& noyau
 ImagePixman incline(pixman_image_t* source, double angle) {
   const Taille avant{pixman_image_get_width(source), pixman_image_get_height(source)};
   const Taille apres = taille_inclinee(avant, angle);
+  const pixman_f_transform exacte = transformation_inclinaison(avant, apres, angle);
   pixman_transform vers_la_source;
-  if (!transformation_inclinaison(avant, apres, angle, vers_la_source) ||
+  if (!pixman_transform_from_pixman_f_transform(&vers_la_source, &exacte) ||
       !pixman_image_set_transform(source, &vers_la_source))
     return nullptr;
   const Noyau noyau = cubique(1.0);
@@ -283,9 +334,17 @@ ImagePixman incline(pixman_image_t* source, double angle) {
   // grown canvas stay (0, 0, 0, 0) and the edge fades as the hand's own.
   pixman_image_set_repeat(source, PIXMAN_REPEAT_NONE);
   ImagePixman cible = image_pixman_vide(apres.largeur, apres.hauteur);
-  if (cible)
-    pixman_image_composite32(PIXMAN_OP_SRC, source, nullptr, cible.get(), 0, 0, 0, 0, 0, 0,
-                             apres.largeur, apres.hauteur);
+  // Only the part of each row that the picture reaches is drawn: the corners
+  // would weigh 16 transparent taps per pixel into the transparent pixels
+  // they already are, and at 30 degrees they are nearly half the canvas.
+  // pixman maps each drawn pixel from its own position, so a row drawn in
+  // part gets the same pixels as drawn whole.
+  for (int y = 0; cible && y < apres.hauteur; ++y) {
+    const auto [debut, fin] = portee_rangee(exacte, avant, apres, y);
+    if (debut < fin)
+      pixman_image_composite32(PIXMAN_OP_SRC, source, nullptr, cible.get(), debut, y, 0, 0, debut, y,
+                               fin - debut, 1);
+  }
   pixman_image_set_transform(source, nullptr);
   pixman_image_set_filter(source, PIXMAN_FILTER_NEAREST, nullptr, 0);
   return cible;

@@ -37,6 +37,10 @@ PrisesAxe prises_ajustement(double etendue, int taille_source, int taille);
 // pixels, to exactly taille. The cubic kernel is stretched by the reduction
 // so that every source pixel counts; edges are extended, not faded.
 ImagePixman ajuste(pixman_image_t* source, double etendue_x, double etendue_y, Taille taille);
+// The same fit of straight pixels, premultiplied row by row as the fit reads
+// them rather than copied whole first: the same bytes as ajuste(premultiplie()).
+// They are let go once read, before the pass along y makes its picture.
+ImagePixman ajuste(ImageRGBA droite, double etendue_x, double etendue_y, Taille taille);
 
 // Turns the picture by angle degrees about its centre, counter-clockwise on
 // screen for a positive angle, onto the canvas that taille_inclinee gives.

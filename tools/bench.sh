@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every benchmark side by side with its yardstick and writes the report
-# docs/performance.md with its plot docs/performance_preparation.png.
+# docs/performance.md with its plots of time and memory against picture size,
+# docs/performance_preparation.png and docs/performance_memoire.png.
 #   tools/bench.sh            (build folder: build-bench, or $PIMOLA_BENCH_BUILD)
 # Environment: PIMOLA_BENCH_ROUNDS (default 3) rounds of the timed benchmarks,
 # PIMOLA_BENCH_STARTS (default 15) start-ups of each window, PIMOLA_BENCH_AVANT
@@ -61,6 +62,17 @@ for image in photo_12mp.jpg photo_12mp.png photo_12mp.gif grand_100mp.jpg grand_
     done
   done
 done >"$resultats/memoire.txt"
+
+echo "== peak memory against picture size, each format at angle 0"
+for format in jpg png gif; do
+  for image in serie_640x480 serie_1280x960 serie_2016x1512 serie_2880x2160 serie_4032x3024 \
+    grand_100mp; do
+    [[ -e "$fixtures/$image.$format" ]] || continue
+    for ((i = 1; i <= 2; i++)); do
+      echo "$image.$format 0 $("$bin/bench_memoire" "$fixtures/$image.$format" 0)"
+    done
+  done
+done >"$resultats/memoire_serie.txt"
 
 echo "== object instruction counts (callgrind)"
 for objet in formes/cercle formes/carre formes/triangle formes/losange formes/etoile \

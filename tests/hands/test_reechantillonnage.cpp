@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <numbers>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "hands/reechantillonnage.hpp"
 #include "reference_bicubique.hpp"
@@ -76,6 +80,42 @@ TEST(Ajustement, FollowsADoublePrecisionCatmullRom) {
     }
 }
 
+// Straight pixels are premultiplied row by row as the fit reads them: the
+// result must be the bytes of fitting the premultiplied copy, for opaque and
+// translucent pixels alike, and when only one axis changes.
+TEST(Ajustement, OfStraightPixelsGivesTheBytesOfThePremultipliedCopy) {
+  struct Cas {
+    Taille source;
+    double etendue_x, etendue_y;
+    Taille taille;
+  };
+  const Cas cas[] = {{{504, 378}, 504, 378, {294, 220}}, {{499, 376}, 498.75, 375.125, {294, 221}},
+                     {{300, 40}, 300, 40, {300, 20}},    {{40, 300}, 40, 300, {20, 300}},
+                     {{5000, 3}, 5000, 3, {294, 1}}};
+  std::mt19937 hasard(11);
+  for (const Cas& c : cas)
+    for (const bool opaque : {true, false}) {
+      SCOPED_TRACE(std::to_string(c.source.largeur) + "x" + std::to_string(c.source.hauteur) +
+                   (opaque ? " opaque" : " translucent"));
+      ImageRGBA droite(c.source.largeur, c.source.hauteur);
+      for (std::uint8_t& octet : droite.pixels) octet = static_cast<std::uint8_t>(hasard());
+      if (opaque)
+        for (std::size_t i = 3; i < droite.pixels.size(); i += 4) droite.pixels[i] = 255;
+      const ImagePixman copie = premultiplie(droite);
+      const ImagePixman attendue = ajuste(copie.get(), c.etendue_x, c.etendue_y, c.taille);
+      const ImagePixman obtenue = ajuste(droite, c.etendue_x, c.etendue_y, c.taille);
+      ASSERT_TRUE(attendue && obtenue);
+      ASSERT_EQ(pixman_image_get_width(obtenue.get()), c.taille.largeur);
+      ASSERT_EQ(pixman_image_get_height(obtenue.get()), c.taille.hauteur);
+      const auto octets = [](pixman_image_t* image) {
+        const auto* debut = reinterpret_cast<const std::uint8_t*>(pixman_image_get_data(image));
+        return std::vector<std::uint8_t>(debut, debut + pixman_image_get_stride(image) *
+                                                            pixman_image_get_height(image));
+      };
+      EXPECT_EQ(octets(obtenue.get()), octets(attendue.get()));
+    }
+}
+
 // The tilt is drawn by pixman with the Catmull-Rom weights: against the
 // double-precision reference, for any size and angle, on hard edges,
 // transparent parts and noise, it stays within 6 levels (Mitchell-Netravali:
@@ -98,6 +138,46 @@ TEST(Inclinaison, FollowsADoublePrecisionCatmullRom) {
         EXPECT_LE(e.moyen, 1.6);
         EXPECT_LE(e.maximum, 6.0);
       }
+}
+
+// Only the canvas pixels that the picture reaches are drawn: a flat opaque
+// picture must still come out whole. Each canvas pixel is mapped back into
+// the source as the tilt does (about the centres, turned back clockwise):
+// one whose taps all lie inside is the exact colour, one within a quarter
+// pixel of the edge has some alpha, one 2.5 pixels out is transparent.
+TEST(Inclinaison, DrawsEveryPixelThePictureReaches) {
+  const Taille tailles[] = {{9, 9}, {17, 9}, {64, 48}, {294, 221}, {221, 294}};
+  const double angles[] = {30.0, -30.0, 12.5, 45.0, 90.0, 0.1, 137.0, 180.0};
+  constexpr std::uint32_t COULEUR = 0xffc8641eu;
+  for (const Taille taille : tailles)
+    for (double angle : angles) {
+      SCOPED_TRACE(std::to_string(taille.largeur) + "x" + std::to_string(taille.hauteur) + " at " +
+                   std::to_string(angle));
+      ImagePixman source = image_pixman_vide(taille.largeur, taille.hauteur);
+      pixman_color_t couleur{0xc8c8, 0x6464, 0x1e1e, 0xffff};
+      pixman_box32_t tout{0, 0, taille.largeur, taille.hauteur};
+      pixman_image_fill_boxes(PIXMAN_OP_SRC, source.get(), &couleur, 1, &tout);
+      ImagePixman inclinee = incline(source.get(), angle);
+      ASSERT_TRUE(inclinee);
+      const int l = pixman_image_get_width(inclinee.get()), h = pixman_image_get_height(inclinee.get());
+      const auto* argb = reinterpret_cast<const std::uint32_t*>(pixman_image_get_data(inclinee.get()));
+      const double c = std::cos(angle * std::numbers::pi / 180), s = std::sin(angle * std::numbers::pi / 180);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < l; ++x) {
+          const double dx = x + 0.5 - l / 2.0, dy = y + 0.5 - h / 2.0;
+          const double sx = c * dx - s * dy + taille.largeur / 2.0, sy = s * dx + c * dy + taille.hauteur / 2.0;
+          // How far inside the picture the point lies (negative: outside).
+          const double dedans = std::min({sx, taille.largeur - sx, sy, taille.hauteur - sy});
+          const std::uint32_t pixel = argb[static_cast<std::size_t>(y) * l + x];
+          if (dedans >= 2.0) {
+            ASSERT_EQ(pixel, COULEUR) << x << "," << y;
+          } else if (dedans >= -0.25) {
+            ASSERT_GT(pixel >> 24, 0u) << x << "," << y;
+          } else if (dedans <= -2.5) {
+            ASSERT_EQ(pixel, 0u) << x << "," << y;
+          }
+        }
+    }
 }
 
 // A picture of 16,000,000 x 1 fitted into 294: the kernel stretched by the
