@@ -1,11 +1,16 @@
 #include "app/pimola-app.hpp"
 
+#include "app/debut.hpp"
 #include "app/pimola-window.hpp"
 #include "common/glib_ptr.hpp"
 #include "common/protege.hpp"
 
+#include <utility>
+
 struct _PimolaApp {
   AdwApplication parent_instance;
+  bool prepare_debut;    // read and prepare at start, for the first window
+  pimola::Debut* debut;  // owned; nothing once the first window took it
 };
 
 G_DEFINE_FINAL_TYPE(PimolaApp, pimola_app, ADW_TYPE_APPLICATION)
@@ -24,7 +29,14 @@ static void charge_style() {
 }
 
 
+// Before the toolkit starts, which takes most of the start-up: the first
+// pictures are then prepared on the other processors meanwhile.
 static void pimola_app_startup(GApplication* app) {
+  PimolaApp* self = PIMOLA_APP(app);
+  if (self->prepare_debut)
+    pimola::protege("pimola_app_startup", [&] {
+      self->debut = pimola::commence_debut(pimola::chemins(), pimola::echelle_probable()).release();
+    });
   G_APPLICATION_CLASS(pimola_app_parent_class)->startup(app);
   pimola::protege("pimola_app_startup", charge_style);
 }
@@ -43,14 +55,24 @@ static void pimola_app_activate(GApplication* app) {
 }
 
 
+static void pimola_app_finalize(GObject* objet) {
+  pimola::protege("pimola_app_finalize", [&] { delete PIMOLA_APP(objet)->debut; });
+  G_OBJECT_CLASS(pimola_app_parent_class)->finalize(objet);
+}
+
+
 static void pimola_app_class_init(PimolaAppClass* klass) {
+  G_OBJECT_CLASS(klass)->finalize = pimola_app_finalize;
   GApplicationClass* app_class = G_APPLICATION_CLASS(klass);
   app_class->startup = pimola_app_startup;
   app_class->activate = pimola_app_activate;
 }
 
 
-static void pimola_app_init(PimolaApp*) {}
+static void pimola_app_init(PimolaApp* self) {
+  self->prepare_debut = false;
+  self->debut = nullptr;
+}
 
 
 namespace pimola {
@@ -72,8 +94,17 @@ bool enregistre_application(GApplication* app) {
 }
 
 
+void prepare_au_demarrage(PimolaApp* app) { app->prepare_debut = true; }
+
+
+std::unique_ptr<Debut> prend_debut(PimolaApp* app) {
+  return std::unique_ptr<Debut>(std::exchange(app->debut, nullptr));
+}
+
+
 int lance_pimola() {
   auto app = take_ref(pimola_app_new());
+  prepare_au_demarrage(app.get());
   // Registration done by hand first, so that a refusal of the bus falls back
   // to a lone instance instead of ending the run; run() then reuses it.
   if (!enregistre_application(G_APPLICATION(app.get()))) return 0;

@@ -4,6 +4,8 @@
 
 #include <adwaita.h>
 
+#include <memory>
+
 G_BEGIN_DECLS
 
 #define PIMOLA_TYPE_APP (pimola_app_get_type())
@@ -43,6 +45,17 @@ PimolaApp* pimola_app_new(const char* id = APPLICATION_ID,
 // Where the session bus refuses the registration, the game still starts, as a
 // lone instance. False only when even that fails.
 bool enregistre_application(GApplication* app);
+
+struct Debut;
+
+// Asks the application to read the settings and the pictures folder as it
+// starts, and to prepare the first exercise's pictures while the toolkit
+// starts (app/debut.hpp). Without it, as in tests, the window reads them.
+void prepare_au_demarrage(PimolaApp* app);
+
+// What the start prepared, once: the first window takes it. Nothing when
+// nothing was prepared or it was already taken.
+std::unique_ptr<Debut> prend_debut(PimolaApp* app);
 
 // Runs the game with an empty argument list; the process's status is always 0.
 int lance_pimola();

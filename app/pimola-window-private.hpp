@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/debut.hpp"
 #include "app/pimola-window.hpp"
 #include "app/plan_mains.hpp"
 #include "app/serie.hpp"
@@ -49,6 +50,7 @@ struct OptionsFenetre {
   std::function<std::optional<std::filesystem::path>()> cherche_logo;  // empty: resource lookup
   std::function<void(const char* adresse)> ouvre_adresse;              // empty: the desktop's handler
   std::function<std::optional<std::filesystem::path>()> cherche_voix;  // empty: resource lookup
+  std::shared_ptr<Debut> debut;  // what the start prepared; empty: read by the window
 };
 
 // Everything the window owns besides its widgets.

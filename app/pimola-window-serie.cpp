@@ -50,10 +50,7 @@ void montre_a_l_echelle(GtkPicture* image, const RefPtr<GdkTexture>& texture, in
 
 
 // The settings as the rules read them at every exercise set-up.
-ReglagesSerie _PimolaWindow::_reglages() const {
-  const Config& config = etat->config;
-  return {mode_objets(config), niveau(config), position_aleatoire(config)};
-}
+ReglagesSerie _PimolaWindow::_reglages() const { return reglages_serie(etat->config); }
 
 
 void _PimolaWindow::_annule_enchainement() {

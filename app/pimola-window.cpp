@@ -83,15 +83,23 @@ PimolaWindow* pimola_window_new_avec(PimolaApp* app, OptionsFenetre options) {
   gtk_window_set_resizable(GTK_WINDOW(self), FALSE);
   EtatFenetre& e = *self->etat;
   complete_options(options);
+  const std::shared_ptr<Debut> debut = std::move(options.debut);
   e.options = std::move(options);
   if (e.options.graine) e.hasard = Hasard(*e.options.graine);
   const CheminsUtilisateur& c = e.options.chemins;
-  e.config = charge_config(c);
+  if (debut) {
+    e.config = std::move(debut->config);
+    e.images = std::move(debut->images);
+    e.hasard = debut->hasard;
+    e.prechargement = std::move(debut->prechargement);
+  } else {
+    e.config = charge_config(c);
+    installe_images_defaut(c);
+    e.images = scan_images(dossier_images(e.config, c));
+    // The first pictures are prepared while the widgets are built.
+    self->_prevoit(e.serie.prevoit_nouvelle(self->_reglages(), e.images));
+  }
   e.lang = langue_interface(e.config, c);
-  installe_images_defaut(c);
-  e.images = scan_images(dossier_images(e.config, c));
-  // The first pictures are prepared while the widgets are built.
-  self->_prevoit(e.serie.prevoit_nouvelle(self->_reglages(), e.images));
   e.placeholder = charge_texture(std::nullopt);
   e.placeholder_objets =
       texture_depuis_image(ImageRGBA(BTN_SIZE_OBJETS, BTN_SIZE_OBJETS, COULEUR_PLACEHOLDER));
@@ -101,7 +109,11 @@ PimolaWindow* pimola_window_new_avec(PimolaApp* app, OptionsFenetre options) {
 }
 
 
-PimolaWindow* pimola_window_new(PimolaApp* app) { return pimola_window_new_avec(app, {}); }
+PimolaWindow* pimola_window_new(PimolaApp* app) {
+  OptionsFenetre options;
+  options.debut = prend_debut(app);
+  return pimola_window_new_avec(app, std::move(options));
+}
 
 
 namespace {

@@ -157,6 +157,7 @@ int serie(bool objets, bool clics, int n) {
 int demarrage() {
   g_set_prgname("pimola");
   auto app = take_ref(pimola_app_new());
+  prepare_au_demarrage(app.get());
   if (!enregistre_application(G_APPLICATION(app.get()))) return 1;
   bench::guette_premiere_image(G_APPLICATION(app.get()));
   return g_application_run(G_APPLICATION(app.get()), 0, nullptr);

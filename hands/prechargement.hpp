@@ -20,6 +20,10 @@ public:
   ~Prechargement();
   Prechargement(const Prechargement&) = delete;
   Prechargement& operator=(const Prechargement&) = delete;
+  // Moved into an object that holds nothing started (the window takes the
+  // start's pictures this way).
+  Prechargement(Prechargement&&) = default;
+  Prechargement& operator=(Prechargement&&) = default;
 
   // Starts preparing what prepare_image(chemin, angle, echelle) gives. When
   // no thread can be started, nothing is prepared ahead.

@@ -2,6 +2,8 @@
 // answers, feedback, the pause after an answer, the end screen and replay, in
 // both modes. The rules themselves are played without a display in
 // test_serie_regles.cpp.
+#include "app/debut.hpp"
+#include "drawings/objets.hpp"
 #include "tests/app/fixture_fenetre.hpp"
 
 using namespace pimola;
@@ -119,6 +121,32 @@ TEST_F(SerieFenetre, TheNextExerciseComesOnItsOwnAfterTheAnswer) {
   EXPECT_EQ(entete(), score_fr(2, 1));
   EXPECT_TRUE(actif(bouton(fenetre, Slot::left)));
   EXPECT_FALSE(a_classe(GTK_WIDGET(fenetre->_label_consigne), "consigne-bravo"));
+}
+
+// The game reads its settings and folder and prepares the first pictures as
+// it starts, before its window exists: the window shows that very exercise,
+// from the settings and pictures read then, and takes the prepared pictures.
+TEST_F(SerieFenetre, TheFirstWindowTakesWhatTheStartPrepared) {
+  config["niveau"] = 4;
+  sauvegarde_config(config, chemins);
+  std::shared_ptr<Debut> debut = commence_debut(chemins, echelle_probable());
+  EXPECT_EQ(debut->prechargement.en_attente(), 2u);
+  const Hasard avant = debut->hasard;
+  // Read at start: a later change of the file is not seen by this window.
+  config["niveau"] = 1;
+  sauvegarde_config(config, chemins);
+  OptionsFenetre o = options();
+  o.graine.reset();
+  o.debut = debut;
+  fenetre = ouvre_fenetre(std::move(o));
+  EXPECT_EQ(niveau(etat().config), 4);
+  EXPECT_EQ(etat().prechargement.servies(), 2u);
+  // The series drew on the start's source, as the foresight did.
+  Hasard temoin = avant;
+  Serie attendue(temoin, noms_du_registre(FORME_DRAWERS), noms_du_registre(IMAGE_DRAWERS));
+  attendue.nouvelle(reglages_serie(etat().config), etat().images);
+  EXPECT_EQ(attendue.plan_mains()->left.image, etat().serie.plan_mains()->left.image);
+  EXPECT_EQ(attendue.plan_mains()->right.angle, etat().serie.plan_mains()->right.angle);
 }
 
 // Natures and tilts by level are the rules' (test_serie_regles.cpp); at every
