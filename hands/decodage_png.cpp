@@ -54,6 +54,11 @@ bool lit_entete(Png& p, int* fd, Taille& taille) {
   png_set_read_fn(p.png, fd, lit_png);
   png_set_user_limits(p.png, COTE_MAX_PNG, COTE_MAX_PNG);
   png_set_keep_unknown_chunks(p.png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+#ifdef PNG_IGNORE_ADLER32
+  // Every chunk's CRC already checks the compressed bytes: the stream's own
+  // checksum over the inflated bytes would only cost time.
+  png_set_option(p.png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
   png_read_info(p.png, p.info);
   taille = {static_cast<int>(png_get_image_width(p.png, p.info)),
             static_cast<int>(png_get_image_height(p.png, p.info))};
