@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <sys/xattr.h>
 
+#include <map>
 #include <set>
 
 #include "hands/bibliotheque.hpp"
@@ -67,6 +68,10 @@ TEST(InstalleImagesDefaut, FillsAMissingFolderWithTheFilesKeepingTimesAndModes) 
   const fs::path source = fais_mains_defaut(racine);
   const bool xattr = setxattr((source / "a_gauche_paume.png").c_str(), "user.pimola", "oui", 3, 0) == 0;
   const fs::path cible = racine / "home" / ".config" / "kavrel" / "mains";
+  // Any read moves an access time on a relatime mount, the copy's own read of
+  // its source included: times are taken before the copy and before any read.
+  std::map<std::string, struct stat> avant;
+  for (const auto& nom : COPIES) avant[nom] = etat(source / nom);
 
   installe_images_defaut(cible, source);
 
@@ -74,12 +79,12 @@ TEST(InstalleImagesDefaut, FillsAMissingFolderWithTheFilesKeepingTimesAndModes) 
   for (const auto& nom : COPIES) {
     SCOPED_TRACE(nom);
     const fs::path copie = cible / nom;
+    const struct stat apres = etat(copie);
     EXPECT_EQ(fs::symlink_status(copie).type(), fs::file_type::regular);
+    EXPECT_EQ(apres.st_mtime, avant[nom].st_mtime);
+    EXPECT_EQ(apres.st_atime, avant[nom].st_atime);
+    EXPECT_EQ(apres.st_mode & 07777, avant[nom].st_mode & 07777);
     EXPECT_EQ(essai::lit_fichier(copie), essai::lit_fichier(source / nom));
-    const struct stat avant = etat(source / nom), apres = etat(copie);
-    EXPECT_EQ(apres.st_mtime, avant.st_mtime);
-    EXPECT_EQ(apres.st_atime, avant.st_atime);
-    EXPECT_EQ(apres.st_mode & 07777, avant.st_mode & 07777);
   }
   EXPECT_EQ(etat(cible / "lien_gauche.gif").st_mtime, 1300000000);
   if (xattr) {
