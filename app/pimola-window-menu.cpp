@@ -196,7 +196,26 @@ void remplit_langue(PimolaWindow* self, GtkWidget* boite) {
 
 gboolean relache_ancien_menu(gpointer) noexcept { return G_SOURCE_REMOVE; }
 
+
+void on_ouvre_menu(GtkMenuButton*, gpointer donnees) noexcept {
+  protege("on_ouvre_menu", [&] { static_cast<PimolaWindow*>(donnees)->_assure_menu(); });
+}
+
 }  // namespace
+
+
+// Nobody opens the menu before the game shows: its content is built once the
+// first frame is painted, so that the game shows sooner, or when it opens
+// first, if that comes earlier.
+void _PimolaWindow::_prepare_menu() {
+  gtk_menu_button_set_create_popup_func(_menu_toggle, on_ouvre_menu, this, nullptr);
+  etat->menu.demande(GTK_WIDGET(this), [this] { _assure_menu(); });
+}
+
+
+void _PimolaWindow::_assure_menu() {
+  if (!gtk_popover_get_child(_popover)) _remplit_popover();
+}
 
 
 // Every control takes its state from the record before its handler is

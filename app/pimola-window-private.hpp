@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/apres_image.hpp"
 #include "app/debut.hpp"
 #include "app/pimola-window.hpp"
 #include "app/plan_mains.hpp"
@@ -72,8 +73,11 @@ struct EtatFenetre {
   guint source_enchainement = 0;  // the advance an answer has scheduled, 0: none
   // The pictures of the exercise the window foresees, prepared meanwhile.
   Prechargement prechargement;
-  guint rappel_voix = 0;          // the frame after which to say it, 0: none
-  guint source_voix = 0;          // the instruction to say once idle, 0: none
+  // The instruction announced by the last set-up, said after its frame.
+  ApresImage voix{"voix"};
+  // The settings menu's content, built after the first frame or at the first
+  // opening, whichever comes first.
+  ApresImage menu{"menu"};
 };
 
 }  // namespace pimola
@@ -139,6 +143,8 @@ struct _PimolaWindow {
   void _prevoit(const std::optional<pimola::PlanMains>& plan);
 
   // Settings menu.
+  void _prepare_menu();
+  void _assure_menu();
   void _remplit_popover();
   void _focus_popover_au_show();
   bool _focus_premier_controle_popover();

@@ -16,28 +16,6 @@ void on_clic_consigne(GtkGestureClick*, int, double, double, PimolaWindow* self)
   protege("on_clic_consigne", [&] { self->_dit_consigne(); });
 }
 
-
-// The instruction announced by the last set-up, once the window is idle.
-gboolean on_voix_au_repos(gpointer donnees) noexcept {
-  auto* self = static_cast<PimolaWindow*>(donnees);
-  protege("on_voix_au_repos", [&] {
-    self->etat->source_voix = 0;
-    self->_dit_consigne();
-  });
-  return G_SOURCE_REMOVE;
-}
-
-// The frame that shows the set-up is being made: the instruction is said once
-// it is painted and the window idle.
-gboolean on_image_voix(GtkWidget*, GdkFrameClock*, gpointer donnees) noexcept {
-  auto* self = static_cast<PimolaWindow*>(donnees);
-  protege("on_image_voix", [&] {
-    self->etat->rappel_voix = 0;
-    self->etat->source_voix = g_idle_add_full(G_PRIORITY_LOW, on_voix_au_repos, self, nullptr);
-  });
-  return G_SOURCE_REMOVE;
-}
-
 }  // namespace
 
 
@@ -65,17 +43,11 @@ void _PimolaWindow::_dit_consigne() {
 // window's end takes the place of a pending one; the state is read when it
 // runs, so it says what is then on show.
 void _PimolaWindow::_annonce_consigne() {
-  _annule_voix();
-  etat->rappel_voix = gtk_widget_add_tick_callback(GTK_WIDGET(this), on_image_voix, this, nullptr);
+  etat->voix.demande(GTK_WIDGET(this), [this] { _dit_consigne(); });
 }
 
 
-void _PimolaWindow::_annule_voix() {
-  if (etat->rappel_voix) gtk_widget_remove_tick_callback(GTK_WIDGET(this), etat->rappel_voix);
-  etat->rappel_voix = 0;
-  if (etat->source_voix) g_source_remove(etat->source_voix);
-  etat->source_voix = 0;
-}
+void _PimolaWindow::_annule_voix() { etat->voix.annule(); }
 
 
 void _PimolaWindow::_ecoute_clic_consigne() {

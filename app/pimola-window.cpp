@@ -21,6 +21,7 @@ static void pimola_window_dispose(GObject* objet) {
   protege("pimola_window_dispose", [&] {
     PIMOLA_WINDOW(objet)->_annule_enchainement();
     PIMOLA_WINDOW(objet)->_annule_voix();
+    PIMOLA_WINDOW(objet)->etat->menu.annule();
   });
   G_OBJECT_CLASS(pimola_window_parent_class)->dispose(objet);
 }
@@ -262,8 +263,6 @@ void construit_bas(PimolaWindow* self, GtkBox* racine) {
 void _PimolaWindow::_construit_ui() {
   gtk_window_set_icon_name(GTK_WINDOW(this), ICONE_APPLICATION);
   GtkWidget* barre = construit_entete(this);
-  // The menu is filled before the widgets below exist: it needs none of them.
-  _remplit_popover();
   GtkWidget* racine = construit_racine();
   pose_contenu(this, barre, racine);
   _label_entete = GTK_LABEL(gtk_label_new(nullptr));
@@ -276,6 +275,7 @@ void _PimolaWindow::_construit_ui() {
   construit_page_objets(this);
   construit_bas(this, GTK_BOX(racine));
   _ecoute_clic_consigne();
+  _prepare_menu();
   _prepare_acces();
   // Pictures are made at the window's scale factor; moved to a screen of
   // another density, the window draws them again.

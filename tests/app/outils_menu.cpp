@@ -4,6 +4,8 @@ namespace pimola::essai {
 
 ControlesMenu controles_menu(PimolaWindow* fenetre) {
   ControlesMenu m;
+  // The content comes once the window's first frame is painted.
+  itere_jusqu_a([&] { return gtk_popover_get_child(fenetre->_popover) != nullptr; });
   m.boite = gtk_popover_get_child(fenetre->_popover);
   m.elements = enfants(m.boite);
   if (m.elements.size() != 16) return m;

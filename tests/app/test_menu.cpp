@@ -35,6 +35,38 @@ std::string lis(const std::filesystem::path& fichier) {
 
 }  // namespace
 
+// The game's first frame does not wait for the menu's content: it comes once
+// that frame is painted, or at once when the menu is opened before.
+TEST_F(Menu, IsFilledAfterTheFirstFrameOrWhenOpenedBefore) {
+  sauvegarde_config(config, chemins);
+  for (const bool ouvert_avant : {false, true}) {
+    SCOPED_TRACE(ouvert_avant);
+    fenetre = pimola_window_new_avec(application(), options());
+    EXPECT_EQ(gtk_popover_get_child(fenetre->_popover), nullptr);
+    gtk_window_present(GTK_WINDOW(fenetre));
+    struct Premiere {
+      PimolaWindow* fenetre;
+      std::optional<bool> menu;  // whether the menu was there at the first frame
+    } premiere{fenetre, std::nullopt};
+    const auto apres_peinture = +[](GdkFrameClock*, Premiere* p) {
+      if (!p->menu) p->menu = gtk_popover_get_child(p->fenetre->_popover) != nullptr;
+    };
+    g_signal_connect(gtk_widget_get_frame_clock(GTK_WIDGET(fenetre)), "after-paint",
+                     G_CALLBACK(apres_peinture), &premiere);
+    if (ouvert_avant) {
+      gtk_popover_set_autohide(fenetre->_popover, FALSE);
+      gtk_menu_button_popup(fenetre->_menu_toggle);
+      EXPECT_NE(gtk_popover_get_child(fenetre->_popover), nullptr);
+    }
+    ASSERT_TRUE(itere_jusqu_a([&] { return premiere.menu.has_value(); }));
+    EXPECT_EQ(*premiere.menu, ouvert_avant);
+    EXPECT_TRUE(itere_jusqu_a([&] { return gtk_popover_get_child(fenetre->_popover) != nullptr; }));
+    g_signal_handlers_disconnect_by_data(gtk_widget_get_frame_clock(GTK_WIDGET(fenetre)), &premiere);
+    ferme_fenetre(std::exchange(fenetre, nullptr));
+  }
+}
+
+
 // The settings file is written by hand, in a layout the game never writes, so
 // that any write shows.
 TEST_F(Menu, BuiltFromTheRecordWithoutWritingOrStartingAnything) {

@@ -41,7 +41,7 @@ protected:
   // feedback sounds, which are left out.
   std::vector<std::string> dites() {
     EXPECT_TRUE(itere_jusqu_a(
-        [&] { return fenetre->etat->rappel_voix == 0 && fenetre->etat->source_voix == 0; }));
+        [&] { return !fenetre->etat->voix.en_attente(); }));
     itere_en_attente();
     EXPECT_TRUE(pimola::test::attend_fin_des_enfants());
     std::vector<std::string> voix;
