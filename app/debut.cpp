@@ -14,8 +14,10 @@ ReglagesSerie reglages_serie(const Config& config) {
 }
 
 
-std::unique_ptr<Debut> commence_debut(const CheminsUtilisateur& chemins, int echelle) {
+std::unique_ptr<Debut> commence_debut(const CheminsUtilisateur& chemins, int echelle,
+                                      std::optional<std::uint64_t> graine) {
   auto debut = std::make_unique<Debut>();
+  if (graine) debut->hasard = Hasard(*graine);
   debut->config = charge_config(chemins);
   installe_images_defaut(chemins);
   debut->images = scan_images(dossier_images(debut->config, chemins));

@@ -5,7 +5,9 @@
 // (a picture not foreseen) is simply prepared again when it shows.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "app/serie_regles.hpp"
 #include "common/chemins.hpp"
@@ -28,8 +30,10 @@ struct Debut {
 };
 
 // Reads, copies the default pictures on a first run, scans, and starts the
-// first pictures for the given scale factor.
-std::unique_ptr<Debut> commence_debut(const CheminsUtilisateur& chemins, int echelle);
+// first pictures for the given scale factor. The random source is seeded from
+// `graine` when given (tests), from the system otherwise.
+std::unique_ptr<Debut> commence_debut(const CheminsUtilisateur& chemins, int echelle,
+                                      std::optional<std::uint64_t> graine = std::nullopt);
 
 // The scale factor a window will likely have, before any display is open:
 // the one GDK_SCALE asks for, 1 otherwise.

@@ -84,22 +84,16 @@ PimolaWindow* pimola_window_new_avec(PimolaApp* app, OptionsFenetre options) {
   gtk_window_set_resizable(GTK_WINDOW(self), FALSE);
   EtatFenetre& e = *self->etat;
   complete_options(options);
-  const std::shared_ptr<Debut> debut = std::move(options.debut);
+  std::shared_ptr<Debut> debut = std::move(options.debut);
   e.options = std::move(options);
-  if (e.options.graine) e.hasard = Hasard(*e.options.graine);
   const CheminsUtilisateur& c = e.options.chemins;
-  if (debut) {
-    e.config = std::move(debut->config);
-    e.images = std::move(debut->images);
-    e.hasard = debut->hasard;
-    e.prechargement = std::move(debut->prechargement);
-  } else {
-    e.config = charge_config(c);
-    installe_images_defaut(c);
-    e.images = scan_images(dossier_images(e.config, c));
-    // The first pictures are prepared while the widgets are built.
-    self->_prevoit(e.serie.prevoit_nouvelle(self->_reglages(), e.images));
-  }
+  // Without the start's work (tests, a later window) it is done here; the
+  // first pictures are then prepared while the widgets are built.
+  if (!debut) debut = commence_debut(c, self->_echelle(), e.options.graine);
+  e.config = std::move(debut->config);
+  e.images = std::move(debut->images);
+  e.hasard = debut->hasard;
+  e.prechargement = std::move(debut->prechargement);
   e.lang = langue_interface(e.config, c);
   e.placeholder = charge_texture(std::nullopt);
   e.placeholder_objets =
