@@ -1,7 +1,8 @@
 // The moment a window's first frame is painted, for the start-up benchmarks:
 // the same hook in the game and in the minimal window, so that both are timed
-// to the same event. The time printed is the wall clock in microseconds; the
-// driver that started the process takes its own start time off.
+// to the same event. The line printed is the wall clock in microseconds, then
+// the window's width and height; the driver that started the process takes
+// its own start time off.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -11,7 +12,11 @@
 namespace pimola::bench {
 
 inline void apres_peinture(GdkFrameClock* horloge, gpointer app) noexcept {
-  std::printf("%lld\n", static_cast<long long>(g_get_real_time()));
+  const long long maintenant = g_get_real_time();
+  GtkWindow* fenetre = gtk_application_get_active_window(GTK_APPLICATION(app));
+  const int largeur = fenetre ? gtk_widget_get_width(GTK_WIDGET(fenetre)) : 0;
+  const int hauteur = fenetre ? gtk_widget_get_height(GTK_WIDGET(fenetre)) : 0;
+  std::printf("%lld %d %d\n", maintenant, largeur, hauteur);
   std::fflush(stdout);
   g_signal_handlers_disconnect_by_func(horloge, reinterpret_cast<gpointer>(apres_peinture), app);
   g_application_quit(G_APPLICATION(app));

@@ -263,20 +263,40 @@ class Rapport:
             self.ecris("Not run: the game was not built.", "")
             return
         d = json.load(open(chemin))
-        p, m = med(d["pimola"]), med(d["minimale"])
+        p, petite = med(d["pimola"]), med(d["minimale"])
+        tailles = d.get("tailles", {})
+        # The yardstick paints as many pixels as the game; reports written
+        # before it ran have the small window only.
+        m = med(d["minimale_taille"]) if d.get("minimale_taille") else petite
+
+        def taille(nom):
+            return "x".join(str(c) for c in tailles[nom]) + " px" if nom in tailles else "size not recorded"
+
         self.ecris("Wall time from starting the process to its first painted frame, the "
                    "programs started in turn, median of "
-                   f"{len(d['pimola'])} starts each (the game's home already holds its pictures).", "",
+                   f"{len(d['pimola'])} starts each (the game's home already holds its pictures). "
+                   "The yardstick is a bare libadwaita window (a header bar and two buttons) "
+                   "opened at the size of the game's window, so that both paint as many pixels; "
+                   "the same window at its own small size is given beside. On this virtual "
+                   "display, painting the game's larger window costs a bare window tens of "
+                   "milliseconds by itself.", "",
                    f"- Pimola, default pictures: {ms(p)} (min {ms(min(d['pimola']))}, "
-                   f"max {ms(max(d['pimola']))})",
-                   f"- minimal libadwaita window: {ms(m)} (min {ms(min(d['minimale']))}, "
-                   f"max {ms(max(d['minimale']))})",
-                   f"- ratio with the default pictures **{p / m:.2f}x** (bar 1.1x: {verdict(p / m <= 1.1)})")
+                   f"max {ms(max(d['pimola']))}), window {taille('pimola')}")
+        if d.get("minimale_taille"):
+            self.ecris(f"- bare libadwaita window at the game's size: {ms(m)} "
+                       f"(min {ms(min(d['minimale_taille']))}, max {ms(max(d['minimale_taille']))}), "
+                       f"window {taille('minimale_taille')}")
+        self.ecris(f"- bare libadwaita window at its own size: {ms(petite)} "
+                   f"(min {ms(min(d['minimale']))}, max {ms(max(d['minimale']))}), "
+                   f"window {taille('minimale')}",
+                   f"- ratio with the default pictures **{p / m:.2f}x** (bar 1.1x: {verdict(p / m <= 1.1)}); "
+                   f"{p / petite:.2f}x the small window")
         if d.get("pimola_photos"):
             q = med(d["pimola_photos"])
             self.ecris(f"- Pimola, two 12-megapixel photos as the only pictures: {ms(q)} "
                        f"(min {ms(min(d['pimola_photos']))}, max {ms(max(d['pimola_photos']))})",
-                       f"- ratio with the photos **{q / m:.2f}x** (bar 1.3x: {verdict(q / m <= 1.3)})")
+                       f"- ratio with the photos **{q / m:.2f}x** (bar 1.3x: {verdict(q / m <= 1.3)}); "
+                       f"{q / petite:.2f}x the small window")
         chemin_avant = os.path.join(sys.argv[3], "demarrage.json") if self.avant else ""
         if chemin_avant and os.path.exists(chemin_avant):
             a = json.load(open(chemin_avant))
