@@ -18,15 +18,12 @@ namespace {
 // Opens a regular file only. O_NONBLOCK keeps a FIFO named like a picture
 // from blocking the open; fstat on the open file then turns it (or a folder,
 // a device) away without reading it.
-int ouvre_fichier_ordinaire(const std::filesystem::path& chemin) {
-  const int fd = open(chemin.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return -1;
+Descripteur ouvre_fichier_ordinaire(const std::filesystem::path& chemin) {
+  Descripteur fichier(open(chemin.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
   struct stat etat {};
-  if (fstat(fd, &etat) != 0 || !S_ISREG(etat.st_mode)) {
-    close(fd);
-    return -1;
-  }
-  return fd;
+  if (fichier.get() < 0 || fstat(fichier.get(), &etat) != 0 || !S_ISREG(etat.st_mode))
+    return Descripteur(-1);
+  return fichier;
 }
 
 enum class Format { png, jpeg, gif, autre };
@@ -70,7 +67,7 @@ long lit(int fd, void* tampon, unsigned long n) {
 }  // namespace decodeurs
 
 std::optional<ImageDecodee> decode_image(const std::filesystem::path& chemin, int cote) {
-  Descripteur fichier(ouvre_fichier_ordinaire(chemin));
+  const Descripteur fichier = ouvre_fichier_ordinaire(chemin);
   if (fichier.get() < 0) return std::nullopt;
   try {
     switch (format_par_contenu(fichier.get())) {

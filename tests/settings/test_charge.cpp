@@ -2,6 +2,7 @@
 // kind of file that must give the defaults instead of a crash or a hang.
 #include "settings/config.hpp"
 #include "settings/lecture_fichier.hpp"
+#include "tests/settings/cles.hpp"
 #include "tests/settings/dossier_temp.hpp"
 
 #include <fcntl.h>
@@ -19,12 +20,7 @@ namespace {
 using essai::DossierTemp;
 using essai::ecrit_fichier;
 using essai::lit_fichier;
-
-std::vector<std::string> cles(const Config& config) {
-  std::vector<std::string> resultat;
-  for (auto it = config.begin(); it != config.end(); ++it) resultat.push_back(it.key());
-  return resultat;
-}
+using essai::cles;
 
 
 std::set<std::filesystem::path> contenu_du_dossier(const std::filesystem::path& dossier) {

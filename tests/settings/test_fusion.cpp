@@ -4,6 +4,7 @@
 // UTF-8 check against GLib's.
 #include "settings/config.hpp"
 #include "settings/lecture_fichier.hpp"
+#include "tests/settings/cles.hpp"
 #include "tests/settings/dossier_temp.hpp"
 
 #include <glib.h>
@@ -21,12 +22,7 @@ namespace {
 
 using essai::DossierTemp;
 using essai::ecrit_fichier;
-
-std::vector<std::string> cles(const Config& config) {
-  std::vector<std::string> noms;
-  for (auto it = config.begin(); it != config.end(); ++it) noms.push_back(it.key());
-  return noms;
-}
+using essai::cles;
 
 
 // The rule, written the slow and obvious way: defaults, then "voix" if the

@@ -1,5 +1,6 @@
 // The setters the settings menu uses, and the spoken-instructions switch.
 #include "settings/config.hpp"
+#include "tests/settings/cles.hpp"
 #include "tests/settings/dossier_temp.hpp"
 
 #include <gtest/gtest.h>
@@ -13,12 +14,7 @@ namespace {
 using essai::DossierTemp;
 using essai::ecrit_fichier;
 using essai::lit_fichier;
-
-std::vector<std::string> cles(const Config& config) {
-  std::vector<std::string> resultat;
-  for (auto it = config.begin(); it != config.end(); ++it) resultat.push_back(it.key());
-  return resultat;
-}
+using essai::cles;
 
 
 // Each setter, read back through its reader after a save, keeps the other
