@@ -39,7 +39,9 @@ verifie_contenu() {
        <(find "$stage" ! -type d -printf '/%P\n' | sort) \
     || echec "the package and the staging install hold different files"
   echo "$liste" | awk '$2 != "root/root" { exit 1 }' || echec "files not owned by root in the package"
-  echo "$liste" | grep -q " ./usr/bin/pimola -> $(readlink "$stage/usr/bin/pimola")\$" \
+  # Here-strings, not pipes: under pipefail, a grep -q that stops reading at
+  # its match would fail the writer of a long text with SIGPIPE.
+  grep -q " ./usr/bin/pimola -> $(readlink "$stage/usr/bin/pimola")\$" <<<"$liste" \
     || echec "usr/bin/pimola is not the same link in the package"
 }
 
@@ -53,11 +55,12 @@ verifie_lintian() {
   [ "$statut" -eq 0 ] || echec "lintian finds errors or warnings in ${DEB##*/}"
   local surcharges
   surcharges="$(dpkg-deb --fsys-tarfile "$DEB" | tar -xO ./usr/share/lintian/overrides/pimola)"
-  echo "$surcharges" | grep -v -e '^#' -e '^$' | grep -qv '^pimola: image-file-in-usr-lib \[usr/lib/pimola/' \
-    && echec "a lintian override for more than the pictures in lib/pimola"
+  grep -v -e '^#' -e '^$' <<<"$surcharges" | grep -v '^pimola: image-file-in-usr-lib \[usr/lib/pimola/' \
+    >/dev/null && echec "a lintian override for more than the pictures in lib/pimola"
   # The hand pictures' licence names its original holder, not only the repackager.
-  dpkg-deb --fsys-tarfile "$DEB" | tar -xO ./usr/share/doc/pimola/copyright \
-    | grep -q '^Copyright: Microsoft Corporation$' || echec "copyright does not name the drawings' holder"
+  local copyright
+  copyright="$(dpkg-deb --fsys-tarfile "$DEB" | tar -xO ./usr/share/doc/pimola/copyright)"
+  grep -q '^Copyright: Microsoft Corporation$' <<<"$copyright" || echec "copyright does not name the drawings' holder"
   return 0
 }
 
