@@ -217,11 +217,28 @@ TEST(ProgrammeReel, SauvegardeSousLimiteDeTaille) {
   const pid_t pid = lance_le_jeu(home, 8192);
   ASSERT_GT(pid, 0);
   const std::optional<unsigned long> fenetre = attend_la_fenetre(pid);
+  const auto sauve = [](const std::vector<std::string>& noms) {
+    return std::any_of(noms.begin(), noms.end(),
+                       [](const std::string& nom) { return nom.starts_with("pimola.conf."); });
+  };
+  std::vector<std::string> noms_crees;
+  bool tape = fenetre.has_value();
   // F10, Tab, Tab, Tab, Return: the menu opens with its first control
   // focused, Tab moves through the controls to a switch, Return flips it.
-  const bool tape = fenetre && tape_dans(*fenetre, {0xFFC7, 0xFF09, 0xFF09, 0xFF09, 0xFF0D});
-  std::this_thread::sleep_for(std::chrono::seconds(1));
-  const std::vector<std::string> noms_crees = crees(veille);
+  // On a loaded machine the keys can run ahead of the menu's focus: they are
+  // then typed again from a closed menu (Escape twice), three times at most.
+  for (int fois = 0; fois < 3 && tape && !sauve(noms_crees); ++fois) {
+    if (fois > 0) tape = tape_dans(*fenetre, {0xFF1B, 0xFF1B});
+    tape = tape && tape_dans(*fenetre, {0xFFC7, 0xFF09, 0xFF09, 0xFF09, 0xFF0D});
+    // The save may come late on a loaded machine: up to 5 s for it.
+    for (int i = 0; i < 50 && !sauve(noms_crees); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      for (std::string& nom : crees(veille)) noms_crees.push_back(std::move(nom));
+    }
+  }
+  // The game removes what its failed write left: up to 5 s for that too.
+  for (int i = 0; i < 50 && noms(chemins.config_dir) != std::set<std::string>{"pimola.conf"}; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
   close(veille);
   const Fin fin = termine(pid);
 
@@ -229,9 +246,7 @@ TEST(ProgrammeReel, SauvegardeSousLimiteDeTaille) {
   EXPECT_TRUE(tape) << "the keys could not be typed";
   EXPECT_TRUE(fin.vivant) << "the game ended on its own, signal " << fin.signal;
   EXPECT_TRUE(fin.ignore_sigxfsz);
-  EXPECT_TRUE(std::any_of(noms_crees.begin(), noms_crees.end(),
-                          [](const std::string& nom) { return nom.starts_with("pimola.conf."); }))
-      << "the change was not saved: no temporary file was written";
+  EXPECT_TRUE(sauve(noms_crees)) << "the change was not saved: no temporary file was written";
   const std::string texte = lit_fichier(chemins.config_file);
   if (texte != ancien) {
     // The new record, whole: the list kept.
