@@ -31,7 +31,7 @@ inline constexpr int ECHELLE_MAX = 4;
 ImageRGBA prepare_image(const std::optional<std::filesystem::path>& chemin, double angle = 0.0,
                         int echelle = 1);
 
-// The picture as it is laid on the canvas, fitted and tilted: its size is the
+// The picture as it is laid on the canvas, fitted and turned: its size is the
 // placed size. Nothing when the file gives no picture.
 std::optional<ImageRGBA> image_a_poser(const std::filesystem::path& chemin, double angle,
                                        int echelle = 1);

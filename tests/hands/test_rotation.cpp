@@ -195,3 +195,30 @@ TEST(PrepareImage, EveryWholeAngleShowsTheWholePictureCentred) {
     }
   }
 }
+
+// Quarter turns of opaque pictures: the fitted size with its sides swapped,
+// centred, filled edge to edge; a half turn keeps the upright box.
+TEST(PrepareImage, QuarterTurnsPlaceTheFittedPictureWithItsSidesSwapped) {
+  struct Cas {
+    int largeur, hauteur;
+    double angle;
+    Boite placee;
+  };
+  const Cas cas[] = {
+      {1600, 1200, 90, {73, 37, 221, 294}},  {1600, 1200, -90, {73, 37, 221, 294}},
+      {1600, 1200, 180, {37, 73, 294, 221}}, {600, 900, 270, {37, 86, 294, 196}},
+      {200, 150, 90, {109, 84, 150, 200}},   {900, 1, 90, {183, 37, 1, 294}},
+  };
+  DossierTemporaire dossier;
+  constexpr Rgba VERT{40, 160, 90, 255};
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(std::to_string(c.largeur) + " x " + std::to_string(c.hauteur) + " at " + std::to_string(c.angle));
+    const fs::path chemin = dossier / ("uni_" + std::to_string(c.largeur) + "x" + std::to_string(c.hauteur) + ".png");
+    if (!fs::exists(chemin)) essai::enregistre(essai::pixbuf_uni(c.largeur, c.hauteur, VERT).get(), chemin, "png");
+    const ImageRGBA canevas = prepare_image(chemin, c.angle);
+    EXPECT_EQ(essai::boite_visible(canevas), c.placee);
+    for (int y = c.placee.y; y < c.placee.y + c.placee.hauteur; ++y)
+      for (int x = c.placee.x; x < c.placee.x + c.placee.largeur; ++x)
+        ASSERT_EQ(canevas.pixel(x, y), VERT) << x << "," << y;
+  }
+}
