@@ -135,7 +135,22 @@ class Rapport:
             p = med(self.pimola.get(f"charge_texture/photo_12mp.png/{angle}", []))
             self.ecris(f"- 12-megapixel PNG at {angle}: Pimola {ms(p)}, libpng's whole decode {ms(libpng)}: "
                        f"**{p / libpng:.2f}x libpng** (bar 1.2x: {verdict(p / libpng <= 1.2)})")
+        self.tournees()
         self.ecris("")
+
+    def tournees(self):
+        # Levels 5 and 6 turn a picture a quarter (90) or any other way (137):
+        # no dearer than the tilt of levels 2 and 4. Any other angle takes the
+        # tilt's very path, so it costs the same; the turn itself is a few
+        # milliseconds beside a 12-megapixel decode, less than the rounds'
+        # spread. The fastest round of each is compared, with 5% for the
+        # machine's noise; the 300 x 300 picture shows the turn's own cost.
+        for nom in ("photo_12mp.jpg", "photo_12mp.png", "petite_300.png"):
+            incline = min(self.pimola.get(f"charge_texture/{nom}/30", [float("nan")]))
+            for angle in (90, 137):
+                p = min(self.pimola.get(f"charge_texture/{nom}/{angle}", [float("nan")]))
+                self.ecris(f"- {nom} turned {angle}: {ms(p)}, tilted 30: {ms(incline)} (fastest rounds): "
+                           f"**{p / incline:.2f}x the tilt** (bar 1.05x: {verdict(p <= 1.05 * incline)})")
 
     def memoire(self):
         chemin = os.path.join(self.dossier, "memoire.txt")

@@ -49,7 +49,8 @@ bool position_aleatoire(const Config& config);
 // A string value literally (the empty string names the current folder, ".");
 // anything else the default pictures folder.
 std::filesystem::path dossier_images(const Config& config, const CheminsUtilisateur& c = chemins());
-int niveau(const Config& config);        // 1..4 (1 for anything else)
+inline constexpr int NIVEAU_MAX = 6;
+int niveau(const Config& config);        // 1..NIVEAU_MAX (1 for anything else)
 bool mode_objets(const Config& config);  // true only for exactly "objets"
 // Spoken instructions: on unless the record holds "voix" false.
 bool voix_active(const Config& config);
@@ -60,7 +61,7 @@ bool voix_active(const Config& config);
 void change_dossier_images(Config& config, const std::filesystem::path& dossier);
 void change_langue(Config& config, std::string_view code);
 void change_position_aleatoire(Config& config, bool aleatoire);
-void change_niveau(Config& config, int niveau);  // 1..4
+void change_niveau(Config& config, int niveau);  // 1..NIVEAU_MAX
 void change_mode_objets(Config& config, bool objets);
 // Sets "voix", placed right after the five keys.
 void change_voix(Config& config, bool active);

@@ -38,7 +38,7 @@ void change_dossier_images(Config& config, const std::filesystem::path& dossier)
 
 void change_langue(Config& config, std::string_view code) { config["language"] = std::string(code); }
 void change_position_aleatoire(Config& config, bool aleatoire) { config["position_aleatoire"] = aleatoire; }
-void change_niveau(Config& config, int niveau) { config["niveau"] = niveau >= 1 && niveau <= 4 ? niveau : 1; }
+void change_niveau(Config& config, int niveau) { config["niveau"] = niveau >= 1 && niveau <= NIVEAU_MAX ? niveau : 1; }
 void change_mode_objets(Config& config, bool objets) { config["mode"] = objets ? "objets" : "mains"; }
 
 

@@ -80,8 +80,8 @@ int niveau(const Config& config) {
   const Config* valeur = membre(config, "niveau");
   const std::optional<double> nombre = valeur ? nombre_de(*valeur) : std::nullopt;
   // Compared as a real number, so 2.0 is level 2; no integer beyond 2^53
-  // rounds to 1..4.
-  for (int n = 1; n <= 4; ++n) {
+  // rounds to a level.
+  for (int n = 1; n <= NIVEAU_MAX; ++n) {
     if (nombre == n) return n;
   }
   return 1;

@@ -46,6 +46,9 @@ constexpr std::array<std::pair<std::string_view, TableTextes>, NB_LANGUES> TRANS
         {"nom_image", "Image {n}"},
         {"menu_configuration", "Configuration"},
         {"a_propos", "À propos de Pimola"},
+        // Levels 5 and 6: pictures turned
+        {"niveau_desc_5", "Mains pouvant être différentes, tournées par quarts de tour."},
+        {"niveau_desc_6", "Mains pouvant être différentes, tournées selon n'importe quel angle."},
     }}},
     {"en", {{
         {"title", "Pimola"},
@@ -76,6 +79,9 @@ constexpr std::array<std::pair<std::string_view, TableTextes>, NB_LANGUES> TRANS
         {"nom_image", "Picture {n}"},
         {"menu_configuration", "Settings"},
         {"a_propos", "About Pimola"},
+        // Levels 5 and 6: pictures turned
+        {"niveau_desc_5", "Hands may differ, turned by quarter turns."},
+        {"niveau_desc_6", "Hands may differ, turned to any angle."},
     }}},
     {"es", {{
         {"title", "Pimola"},
@@ -106,6 +112,9 @@ constexpr std::array<std::pair<std::string_view, TableTextes>, NB_LANGUES> TRANS
         {"nom_image", "Imagen {n}"},
         {"menu_configuration", "Configuración"},
         {"a_propos", "Acerca de Pimola"},
+        // Levels 5 and 6: pictures turned
+        {"niveau_desc_5", "Las manos pueden diferir, giradas en cuartos de vuelta."},
+        {"niveau_desc_6", "Las manos pueden diferir, giradas en cualquier ángulo."},
     }}},
     {"de", {{
         {"title", "Pimola"},
@@ -136,6 +145,9 @@ constexpr std::array<std::pair<std::string_view, TableTextes>, NB_LANGUES> TRANS
         {"nom_image", "Bild {n}"},
         {"menu_configuration", "Einstellungen"},
         {"a_propos", "Info zu Pimola"},
+        // Levels 5 and 6: pictures turned
+        {"niveau_desc_5", "Hände können unterschiedlich sein, in Vierteldrehungen gedreht."},
+        {"niveau_desc_6", "Hände können unterschiedlich sein, in jedem Winkel gedreht."},
     }}},
     {"it", {{
         {"title", "Pimola"},
@@ -166,6 +178,9 @@ constexpr std::array<std::pair<std::string_view, TableTextes>, NB_LANGUES> TRANS
         {"nom_image", "Immagine {n}"},
         {"menu_configuration", "Impostazioni"},
         {"a_propos", "Informazioni su Pimola"},
+        // Levels 5 and 6: pictures turned
+        {"niveau_desc_5", "Le mani possono differire, ruotate di quarti di giro."},
+        {"niveau_desc_6", "Le mani possono differire, ruotate di qualsiasi angolo."},
     }}},
     {"nl", {{
         {"title", "Pimola"},
@@ -196,6 +211,9 @@ constexpr std::array<std::pair<std::string_view, TableTextes>, NB_LANGUES> TRANS
         {"nom_image", "Afbeelding {n}"},
         {"menu_configuration", "Instellingen"},
         {"a_propos", "Over Pimola"},
+        // Levels 5 and 6: pictures turned
+        {"niveau_desc_5", "Handen kunnen verschillen, gedraaid in kwartslagen."},
+        {"niveau_desc_6", "Handen kunnen verschillen, gedraaid onder elke hoek."},
     }}},
     {"oc", {{
         {"title", "Pimola"},
@@ -226,6 +244,9 @@ constexpr std::array<std::pair<std::string_view, TableTextes>, NB_LANGUES> TRANS
         {"nom_image", "Imatge {n}"},
         {"menu_configuration", "Configuracion"},
         {"a_propos", "A prepaus de Pimola"},
+        // Levels 5 and 6: pictures turned
+        {"niveau_desc_5", "Las mans pòdon diferir, viradas per quarts de torn."},
+        {"niveau_desc_6", "Las mans pòdon diferir, viradas de quin angle que siá."},
     }}},
     {"co", {{
         {"title", "Pimola"},
@@ -256,6 +277,9 @@ constexpr std::array<std::pair<std::string_view, TableTextes>, NB_LANGUES> TRANS
         {"nom_image", "Imagine {n}"},
         {"menu_configuration", "Cunfigurazione"},
         {"a_propos", "À prupositu di Pimola"},
+        // Levels 5 and 6: pictures turned
+        {"niveau_desc_5", "E mani ponu esse diverse, girate à quarti di giru."},
+        {"niveau_desc_6", "E mani ponu esse diverse, girate di qualunque angulu."},
     }}},
 }};
 

@@ -44,7 +44,7 @@ TEST(Reglages, ChaqueSetterSeRelit) {
 
 TEST(Reglages, NiveauHorsBornesDonneUn) {
   Config config = Config::object();
-  for (const int n : {0, 5, -1}) {
+  for (const int n : {0, 7, -1}) {
     change_niveau(config, n);
     EXPECT_EQ(niveau(config), 1) << n;
   }
