@@ -56,11 +56,12 @@ ImagePixman reechantillonne(ImageDecodee decodee, double angle, int echelle) {
 // on the canvas, with no straight copy in between; nothing without a picture.
 using APoser = std::variant<std::monostate, ImageRGBA, ImagePixman>;
 
-APoser a_poser(const std::filesystem::path& chemin, double angle, int echelle) {
+APoser a_poser(const std::filesystem::path& chemin, double angle, int echelle,
+               GCancellable* annulation = nullptr) {
   echelle = echelle_bornee(echelle);
   // An angle that is no number would give no canvas size: it tilts nothing.
   if (!std::isfinite(angle)) angle = 0.0;
-  auto decodee = decode_image(chemin, TAILLE_TRAVAIL * echelle);
+  auto decodee = decode_image(chemin, TAILLE_TRAVAIL * echelle, annulation);
   if (!decodee) return {};
   // A picture that already fits and stays straight keeps its exact pixels.
   if (angle == 0.0 && fois(taille_ajustee(decodee->vraie, TAILLE_TRAVAIL), echelle) == decodee->vraie)
@@ -126,9 +127,9 @@ void pose_avec_masque(ImageRGBA& canevas, const ImageRGBA& image, int x0, int y0
 }
 
 ImageRGBA prepare_image(const std::optional<std::filesystem::path>& chemin, double angle,
-                        int echelle) {
+                        int echelle, GCancellable* annulation) {
   const int cote = BTN_SIZE * echelle_bornee(echelle);
-  const APoser image = chemin ? a_poser(*chemin, angle, echelle) : APoser{};
+  const APoser image = chemin ? a_poser(*chemin, angle, echelle, annulation) : APoser{};
   if (std::holds_alternative<std::monostate>(image)) return ImageRGBA(cote, cote, COULEUR_PLACEHOLDER);
   ImageRGBA canevas(cote, cote);
   // Centred: the same offsets for either form of the picture.
