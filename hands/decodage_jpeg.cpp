@@ -11,6 +11,9 @@
 
 #include <jpeglib.h>
 #include <sys/stat.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -302,6 +305,17 @@ bool lit_lignes(Contexte& c, Reducteur& reducteur, JSAMPLE* ligne) {
   return jpeg_finish_decompress(&c.info);
 }
 
+// The coefficients let go before the next multi-scan decode takes its turn,
+// and given back to the system: the allocator would otherwise keep them in
+// this thread's arena while the next decode, on another thread, takes as
+// much again from its own.
+void rend_la_memoire(Contexte& c) {
+  jpeg_abort_decompress(&c.info);
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
+}
+
 }  // namespace
 
 std::optional<ImageDecodee> decode_jpeg(int fd, int cote, GCancellable* annulation) {
@@ -317,10 +331,13 @@ std::optional<ImageDecodee> decode_jpeg(int fd, int cote, GCancellable* annulati
                                  ajustee_stockee(vraie, cote, orientation));
   Reducteur reducteur(sortie, boite);
   std::vector<JSAMPLE> ligne(static_cast<std::size_t>(sortie.largeur) * 4);
+  const bool plusieurs_passes = jpeg_has_multiple_scans(&c->info);
   std::unique_lock<std::timed_mutex> tour;
-  if (jpeg_has_multiple_scans(&c->info) && !(tour = attend_son_tour(annulation)).owns_lock()) return std::nullopt;
-  if (!lit_lignes(*c, reducteur, ligne.data())) return std::nullopt;
+  if (plusieurs_passes && !(tour = attend_son_tour(annulation)).owns_lock()) return std::nullopt;
+  const bool lu = lit_lignes(*c, reducteur, ligne.data());
+  if (plusieurs_passes) rend_la_memoire(*c);
   tour = {};
+  if (!lu) return std::nullopt;
   return termine(vraie, reduction, reducteur, orientation);
 }
 
