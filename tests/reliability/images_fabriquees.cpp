@@ -55,7 +55,8 @@ std::string png_sans_donnees(std::uint32_t largeur, std::uint32_t hauteur) {
 // A progressive JPEG made by libjpeg itself, of `composantes` (1 grey, 3
 // colour) whose sample (x, y, c) is valeur(x, y, c).
 template <typename Valeur>
-std::string jpeg_progressif(int largeur, int hauteur, int composantes, int qualite, Valeur valeur) {
+std::string jpeg_progressif(int largeur, int hauteur, int composantes, int qualite, Valeur valeur,
+                            bool pleine_couleur = false) {
   jpeg_compress_struct c{};
   jpeg_error_mgr erreurs{};
   c.err = jpeg_std_error(&erreurs);
@@ -67,6 +68,7 @@ std::string jpeg_progressif(int largeur, int hauteur, int composantes, int quali
   c.input_components = composantes, c.in_color_space = composantes == 1 ? JCS_GRAYSCALE : JCS_RGB;
   jpeg_set_defaults(&c);
   jpeg_set_quality(&c, qualite, TRUE);
+  if (pleine_couleur) c.comp_info[0].h_samp_factor = c.comp_info[0].v_samp_factor = 1;
   jpeg_simple_progression(&c);
   jpeg_start_compress(&c, TRUE);
   std::vector<JSAMPLE> ligne(static_cast<std::size_t>(largeur) * composantes);
@@ -221,13 +223,16 @@ const char SVG[] =
 
 }  // namespace
 
-std::string jpeg_progressif_photo(int largeur, int hauteur) {
+std::string jpeg_progressif_photo(int largeur, int hauteur, bool pleine_couleur) {
   std::uint32_t graine = 12345;
-  return jpeg_progressif(largeur, hauteur, 3, 90, [&](int x, int y, int k) {
-    graine = graine * 1664525u + 1013904223u;  // grain, as a sensor's
-    const int fond = (k == 0 ? x : k == 1 ? y : x + y) * 200 / (largeur + hauteur) + 30;
-    return static_cast<JSAMPLE>(fond + static_cast<int>(graine >> 28));
-  });
+  return jpeg_progressif(
+      largeur, hauteur, 3, 90,
+      [&](int x, int y, int k) {
+        graine = graine * 1664525u + 1013904223u;  // grain, as a sensor's
+        const int fond = (k == 0 ? x : k == 1 ? y : x + y) * 200 / (largeur + hauteur) + 30;
+        return static_cast<JSAMPLE>(fond + static_cast<int>(graine >> 28));
+      },
+      pleine_couleur);
 }
 
 std::vector<ImageFabriquee> images_fabriquees() {
