@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <thread>
 
 #include "hands/bibliotheque.hpp"
 #include "hands/preparation.hpp"
@@ -211,6 +212,33 @@ TEST_P(ImageVolumineuseTest, DonneSaRepliViteEtSansMemoire) {
     return juste && duree < 2.0 && croissance < 30 * 1024;
   });
   EXPECT_EQ(nom_issue(issue), nom_issue(Issue::reussi));
+}
+
+// The largest phone photos re-saved progressive show: 24 megapixels with
+// full colour resolution (4:4:4) keep 137 MiB of coefficients, within the
+// cap its file allows.
+TEST(JpegProgressif, UnePhotoDe24MegapixelsEn444SAffiche) {
+  DossierTemporaire dossier;
+  const fs::path chemin = dossier / "photo_progressive_444.jpg";
+  ecrit_fichier(chemin, jpeg_progressif_photo(6000, 4000, true));
+  EXPECT_EQ(nom_issue(dans_enfant([&] { return verdict(chemin, Attendu::image); })), nom_issue(Issue::reussi));
+}
+
+// Two progressive photos prepared at once, as an exercise's two buttons are:
+// they take their turns and both show.
+TEST(JpegProgressif, DeuxPhotosPrepareesALaFoisSAffichent) {
+  DossierTemporaire dossier;
+  const fs::path a = dossier / "a.jpg", b = dossier / "b.jpg";
+  ecrit_fichier(a, jpeg_progressif_photo(4000, 3000));
+  ecrit_fichier(b, jpeg_progressif_photo(3000, 4000));
+  EXPECT_EQ(nom_issue(dans_enfant([&] {
+              bool juste_a = false;
+              std::thread autre([&] { juste_a = verdict(a, Attendu::image); });
+              const bool juste_b = verdict(b, Attendu::image);
+              autre.join();
+              return juste_a && juste_b;
+            })),
+            nom_issue(Issue::reussi));
 }
 
 INSTANTIATE_TEST_SUITE_P(Volumineuses, ImageVolumineuseTest, ::testing::ValuesIn(images_volumineuses()),
