@@ -17,11 +17,9 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <csetjmp>
 #include <cstring>
 #include <memory>
-#include <mutex>
 #include <span>
 #include <vector>
 
@@ -29,6 +27,7 @@
 #include "hands/decodeurs.hpp"
 #include "hands/exif.hpp"
 #include "hands/reduction.hpp"
+#include "hands/tour_de_decodage.hpp"
 
 namespace pimola::decodeurs {
 
@@ -238,16 +237,6 @@ bool memoire_decidee(Contexte& c, int fd) {
   return !jpeg_has_multiple_scans(&c.info) || blocs * OCTETS_PAR_BLOC <= permise;
 }
 
-// One multi-scan decode at a time in the process: two pictures prepared at
-// once would hold two sets of coefficients. A cancelled decode stops waiting.
-std::timed_mutex plusieurs_passes;
-
-std::unique_lock<std::timed_mutex> attend_son_tour(GCancellable* annulation) {
-  std::unique_lock verrou(plusieurs_passes, std::defer_lock);
-  while (!verrou.try_lock_for(std::chrono::milliseconds(10)))
-    if (g_cancellable_is_cancelled(annulation)) break;
-  return verrou;
-}
 
 int ceil_div(int a, int b) { return (a + b - 1) / b; }
 
@@ -332,8 +321,8 @@ std::optional<ImageDecodee> decode_jpeg(int fd, int cote, GCancellable* annulati
   Reducteur reducteur(sortie, boite);
   std::vector<JSAMPLE> ligne(static_cast<std::size_t>(sortie.largeur) * 4);
   const bool plusieurs_passes = jpeg_has_multiple_scans(&c->info);
-  std::unique_lock<std::timed_mutex> tour;
-  if (plusieurs_passes && !(tour = attend_son_tour(annulation)).owns_lock()) return std::nullopt;
+  TourDeDecodage tour;
+  if (plusieurs_passes && !(tour = attend_son_tour(annulation))) return std::nullopt;
   const bool lu = lit_lignes(*c, reducteur, ligne.data());
   if (plusieurs_passes) rend_la_memoire(*c);
   tour = {};
