@@ -377,6 +377,37 @@ class Rapport:
                    "and escapes; one list of 220,000 reals no double holds exactly; 4 million "
                    "nested lists; a language code amid 8 MiB of blanks; 8 MiB of letters.", "")
 
+    def decodeurs(self):
+        """The tables bench_decodeurs prints, copied as they are."""
+        self.ecris("## 7. The decoders against crafted files, progressive JPEG, cancellation", "")
+        parties = [
+            ("decodeurs_hostiles.txt",
+             "Crafted files of millions of tiny records or of chunks declaring gigabytes, each "
+             "prepared in a fresh process (`bench_decodeurs hostiles`): CPU time and peak memory "
+             "over the warm baseline. PNG and GIF are read in 64 KiB blocks; chunks libpng does not "
+             "need are passed over by seeking; records and chunks that show no pixel have a budget "
+             "per picture (100,000 PNG chunks, 10,000 GIF extensions and 100,000 of their blocks)."),
+            ("decodeurs_progressifs.txt",
+             "Progressive JPEG photos (quality 90, with grain), prepared in a fresh process "
+             "(`bench_decodeurs progressifs`); several pictures on one line are prepared at once on "
+             "their own threads, as an exercise's two buttons are. The coefficients of a multi-scan "
+             "picture are decided from its header: at most 64 times the file's size, between 24 and "
+             "160 MiB; one such decode at a time in the process. The largest that shows is about "
+             "55 megapixels at 4:2:0 and 28 at 4:4:4 (160 MiB of coefficients); the next size up of "
+             "each sampling is refused at once, from its header."),
+            ("decodeurs_annulation.txt",
+             "A decode on its own thread cancelled half-way through the time a whole decode takes "
+             "(`bench_decodeurs annulation`): from the cancel to the return, wall time and the "
+             "decoding thread's CPU time, worst of five; the bar is on CPU time, as the machine "
+             "is shared."),
+        ]
+        for nom, texte in parties:
+            chemin = os.path.join(self.dossier, nom)
+            if not os.path.exists(chemin):
+                self.ecris(f"Not run: no `{nom}`.", "")
+                continue
+            self.ecris(texte, "", *open(chemin).read().rstrip("\n").split("\n"), "")
+
     def ecrit(self, docs):
         self.ecris("# Performance", "",
                    "Written by `tools/bench.sh`: every figure is measured side by side in one run "
@@ -390,6 +421,7 @@ class Rapport:
         self.demarrage()
         self.dossiers()
         self.reglages()
+        self.decodeurs()
         self.ecris(*ContreTaille(self.pimola, self.pillow, self.dossier).section(docs))
         with open(os.path.join(docs, "performance.md"), "w") as f:
             f.write("\n".join(self.lignes))

@@ -70,11 +70,12 @@ APoser tourne_en_quarts(ImageDecodee decodee, int quarts, int echelle) {
   return image;
 }
 
-APoser a_poser(const std::filesystem::path& chemin, double angle, int echelle) {
+APoser a_poser(const std::filesystem::path& chemin, double angle, int echelle,
+               GCancellable* annulation = nullptr) {
   echelle = echelle_bornee(echelle);
   // An angle that is no number would give no canvas size: it tilts nothing.
   if (!std::isfinite(angle)) angle = 0.0;
-  auto decodee = decode_image(chemin, TAILLE_TRAVAIL * echelle);
+  auto decodee = decode_image(chemin, TAILLE_TRAVAIL * echelle, annulation);
   if (!decodee) return {};
   if (const auto quarts = quarts_de_tour(angle)) return tourne_en_quarts(std::move(*decodee), *quarts, echelle);
   // Any other angle is drawn by the resampler, brought within a half turn
@@ -140,9 +141,9 @@ void pose_avec_masque(ImageRGBA& canevas, const ImageRGBA& image, int x0, int y0
 }
 
 ImageRGBA prepare_image(const std::optional<std::filesystem::path>& chemin, double angle,
-                        int echelle) {
+                        int echelle, GCancellable* annulation) {
   const int cote = BTN_SIZE * echelle_bornee(echelle);
-  const APoser image = chemin ? a_poser(*chemin, angle, echelle) : APoser{};
+  const APoser image = chemin ? a_poser(*chemin, angle, echelle, annulation) : APoser{};
   if (std::holds_alternative<std::monostate>(image)) return ImageRGBA(cote, cote, COULEUR_PLACEHOLDER);
   ImageRGBA canevas(cote, cote);
   // Centred: the same offsets for either form of the picture.

@@ -74,6 +74,12 @@ for format in jpg png gif; do
   done
 done >"$resultats/memoire_serie.txt"
 
+echo "== decoders: large crafted files, progressive photos, cancellation"
+"$bin/bench_decodeurs" hostiles "$fixtures/decodeurs" >"$resultats/decodeurs_hostiles.txt"
+"$bin/bench_decodeurs" progressifs "$fixtures/decodeurs" >"$resultats/decodeurs_progressifs.txt"
+"$bin/bench_decodeurs" annulation "$fixtures"/grand_100mp.{png,jpg,gif} \
+  "$fixtures/decodeurs/progressif_24mp_444.jpg" >"$resultats/decodeurs_annulation.txt"
+
 echo "== object instruction counts (callgrind)"
 for objet in formes/cercle formes/carre formes/triangle formes/losange formes/etoile \
   formes/coeur images/chat images/chien images/fleur images/voiture images/diamant \
