@@ -57,11 +57,20 @@ std::string horodatage_maintenant() {
 }
 
 
+// Checked by hand rather than through GDateTime: every line of the file has
+// two, and this keeps them out of the time it takes to open a long history.
 bool est_horodatage(std::string_view texte) {
   if (!suit_le_modele(texte)) return false;
-  const std::string copie(texte);
-  const DateTimePtr date(g_date_time_new_from_iso8601(copie.c_str(), nullptr));
-  return date != nullptr;
+  const auto nombre = [&](std::size_t debut, std::size_t n) {
+    int valeur = 0;
+    for (std::size_t i = debut; i < debut + n; ++i) valeur = valeur * 10 + (texte[i] - '0');
+    return valeur;
+  };
+  const int annee = nombre(0, 4), mois = nombre(5, 2), jour = nombre(8, 2);
+  if (annee < 1 || mois < 1 || mois > 12 || jour < 1) return false;
+  const auto jours = g_date_get_days_in_month(static_cast<GDateMonth>(mois), static_cast<GDateYear>(annee));
+  return jour <= jours && nombre(11, 2) < 24 && nombre(14, 2) < 60 && nombre(17, 2) < 60 &&
+         nombre(20, 2) <= 14 && nombre(23, 2) < 60;
 }
 
 
