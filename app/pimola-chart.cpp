@@ -81,15 +81,19 @@ void texte_en(cairo_t* cr, PangoLayout* layout, double x, double y) {
 }
 
 
-std::string graduation(double valeur, int decimales) {
-  GCharPtr texte(g_strdup_printf("%.*f", decimales, valeur));
-  return texte.get();
+std::string graduation(double valeur, const DonneesGraphique& d) {
+  GCharPtr texte(g_strdup_printf("%.*f", d.decimales, valeur));
+  std::string resultat = texte.get();
+  if (d.virgule) std::replace(resultat.begin(), resultat.end(), '.', ',');
+  return resultat;
 }
 
 
 double haut_de_l_axe(const DonneesGraphique& d) {
   if (d.maximum) return *d.maximum;
-  const double plus_grand = d.valeurs.empty() ? 1.0 : *std::max_element(d.valeurs.begin(), d.valeurs.end());
+  double plus_grand = 0;
+  for (double v : d.valeurs)
+    if (!std::isnan(v)) plus_grand = std::max(plus_grand, v);
   const double pas = pas_des_graduations(std::max(plus_grand, 1e-9));
   return std::max(pas, std::ceil(plus_grand / pas) * pas);
 }
@@ -106,7 +110,7 @@ Cadre dessine_axe(GtkWidget* w, cairo_t* cr, const DonneesGraphique& d, const Co
   std::vector<RefPtr<PangoLayout>> etiquettes;
   double l_max = 0;
   for (double v = 0; v <= haut_axe + pas / 1000; v += pas) {
-    etiquettes.push_back(mise_en_page(w, graduation(v, d.decimales)));
+    etiquettes.push_back(mise_en_page(w, graduation(v, d)));
     l_max = std::max(l_max, taille(etiquettes.back().get()).first);
   }
   const double h_lettre = etiquettes.empty() ? 0 : taille(etiquettes.front().get()).second;
@@ -141,19 +145,24 @@ void dessine_valeurs(cairo_t* cr, const DonneesGraphique& d, const Couleurs& c, 
   const std::size_t n = d.valeurs.size();
   const double pas_x = cadre.largeur() / static_cast<double>(n);
   source(cr, c.valeur);
+  bool trait = false;  // whether the line goes on from the previous value
   for (std::size_t i = 0; i < n; ++i) {
     const double x = centre_x(cadre, i, n), y = y_de(cadre, d.valeurs[i], haut_axe);
-    if (d.barres) {
+    if (std::isnan(d.valeurs[i])) {
+      trait = false;
+    } else if (d.barres) {
       const double l = std::clamp(pas_x * 0.7, 1.0, 48.0);
       cairo_rectangle(cr, x - l / 2, y, l, cadre.bas - y);
     } else {
-      i == 0 ? cairo_move_to(cr, x, y) : cairo_line_to(cr, x, y);
+      trait ? cairo_line_to(cr, x, y) : cairo_move_to(cr, x, y);
+      trait = true;
     }
   }
   if (d.barres) return cairo_fill(cr);
   cairo_set_line_width(cr, 2);
   cairo_stroke(cr);
   for (std::size_t i = 0; i < n; ++i) {
+    if (std::isnan(d.valeurs[i])) continue;
     cairo_arc(cr, centre_x(cadre, i, n), y_de(cadre, d.valeurs[i], haut_axe), TAILLE_POINT, 0, 2 * G_PI);
     cairo_fill(cr);
   }
@@ -177,14 +186,15 @@ void dessine_etiquettes(GtkWidget* w, cairo_t* cr, const DonneesGraphique& d, co
     if ((n - 1 - i) % std::max<std::size_t>(1, tous_les) != 0) continue;
     auto layout = mise_en_page(w, d.etiquettes[i]);
     const double l = taille(layout.get()).first;
-    texte_en(cr, layout.get(), centre_x(cadre, i, d.valeurs.size()) - l / 2, cadre.bas + 4);
+    const double x = centre_x(cadre, i, d.valeurs.size()) - l / 2;
+    texte_en(cr, layout.get(), std::clamp(x, 0.0, std::max(0.0, largeur - l)), cadre.bas + 4);
   }
   if (d.legende_x.empty()) return;
   auto legende = mise_en_page(w, d.legende_x);
   const auto [l, hl] = taille(legende.get());
   source(cr, c.texte, 0.6);
   texte_en(cr, legende.get(), std::max(MARGE, cadre.gauche + (cadre.largeur() - l) / 2), cadre.bas + 6 + h);
-  (void)hl, (void)largeur;
+  (void)hl;
 }
 
 

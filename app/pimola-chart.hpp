@@ -19,11 +19,12 @@ G_END_DECLS
 struct DonneesGraphique {
   std::string titre;                      // above the chart, with the unit
   std::string legende_x;                  // under the labels; none when empty
-  std::vector<double> valeurs;
+  std::vector<double> valeurs;            // NaN: a place with no value, left empty
   std::vector<std::string> etiquettes;    // one per value; some are left out when they would overlap
   std::optional<double> maximum;          // top of the axis; else a round number above the largest value
   bool barres = true;                     // bars, else a line with a dot on each value
   int decimales = 0;                      // of the axis' ticks
+  bool virgule = false;                   // a decimal comma rather than a point
 };
 
 GtkWidget* pimola_chart_new();

@@ -2,6 +2,7 @@
 // charts of the last series and of the time by angle, the recent series.
 #include "app/pimola-results-window-private.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/glib_ptr.hpp"
@@ -73,12 +74,20 @@ void remplis_graphiques(PimolaResultsWindow* self, const Resume& r) {
     score.etiquettes.push_back(jour_mois(montrees[i]));
   }
   temps.etiquettes = score.etiquettes;
+  temps.virgule = virgule_decimale(self->etat->options.lang);
   pimola_chart_set_donnees(self->_graphique_score, std::move(score));
   pimola_chart_set_donnees(self->_graphique_temps, std::move(temps));
-  DonneesGraphique angles{self->t("resultats_graphique_angle"), "", {}, {}, std::nullopt, true, 1};
-  for (const TempsAngle& a : r.par_angle) {
-    angles.valeurs.push_back(a.temps_moyen_ms / 1000);
-    angles.etiquettes.push_back(std::to_string(a.angle) + "\u00b0");
+  DonneesGraphique angles{self->t("resultats_graphique_angle"), "", {}, {}, std::nullopt, true, 1,
+                          virgule_decimale(self->etat->options.lang)};
+  // Quarter turns alone show four places; any other angle all eight, an
+  // empty place kept where no right answer fell, so the curve keeps its scale.
+  const bool quarts = std::all_of(r.par_angle.begin(), r.par_angle.end(),
+                                  [](const TempsAngle& a) { return a.angle % 90 == 0; });
+  for (int angle = 0; angle < 360; angle += quarts ? 90 : 45) {
+    const auto a = std::find_if(r.par_angle.begin(), r.par_angle.end(),
+                                [angle](const TempsAngle& t) { return t.angle == angle; });
+    angles.valeurs.push_back(a == r.par_angle.end() ? std::nan("") : a->temps_moyen_ms / 1000);
+    angles.etiquettes.push_back(std::to_string(angle) + "\u00b0");
   }
   gtk_widget_set_visible(GTK_WIDGET(self->_graphique_angle), !r.par_angle.empty());
   pimola_chart_set_donnees(self->_graphique_angle, std::move(angles));
