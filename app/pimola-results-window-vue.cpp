@@ -20,11 +20,18 @@ void vide_liste(GtkListBox* liste) {
 }
 
 
+// The row's texts are markup on every version of the toolkit (libadwaita 1.2
+// reads them so whatever its setting): a pupil's name is escaped.
+std::string echappe(const std::string& texte) {
+  GCharPtr echappe(g_markup_escape_text(texte.c_str(), static_cast<gssize>(texte.size())));
+  return echappe.get();
+}
+
+
 GtkWidget* ligne(const std::string& titre, const std::string& sous_titre, const std::string& valeur) {
   GtkWidget* rangee = adw_action_row_new();
-  adw_preferences_row_set_title(ADW_PREFERENCES_ROW(rangee), titre.c_str());
-  adw_preferences_row_set_use_markup(ADW_PREFERENCES_ROW(rangee), FALSE);
-  if (!sous_titre.empty()) adw_action_row_set_subtitle(ADW_ACTION_ROW(rangee), sous_titre.c_str());
+  adw_preferences_row_set_title(ADW_PREFERENCES_ROW(rangee), echappe(titre).c_str());
+  if (!sous_titre.empty()) adw_action_row_set_subtitle(ADW_ACTION_ROW(rangee), echappe(sous_titre).c_str());
   GtkWidget* etiquette = gtk_label_new(valeur.c_str());
   gtk_widget_add_css_class(etiquette, "title-4");
   adw_action_row_add_suffix(ADW_ACTION_ROW(rangee), etiquette);

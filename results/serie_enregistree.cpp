@@ -47,6 +47,15 @@ nlohmann::ordered_json exercice_json(const ExerciceEnregistre& e, ModeSerie mode
 }  // namespace
 
 
+SerieEnregistree nouvelle_serie(std::string debut, std::string fin, std::optional<std::string> eleve,
+                                ModeSerie mode, int niveau,
+                                const std::array<ExerciceEnregistre, EXERCICES_PAR_SERIE>& exercices) {
+  SerieEnregistree serie{std::move(debut), std::move(fin), std::move(eleve), mode, niveau, 0, exercices};
+  for (const ExerciceEnregistre& e : exercices) serie.score += e.juste ? 1 : 0;
+  return serie;
+}
+
+
 std::string_view mot(ModeSerie mode) { return mode == ModeSerie::mains ? "mains" : "objets"; }
 
 

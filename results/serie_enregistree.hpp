@@ -42,6 +42,13 @@ struct SerieEnregistree {
   bool operator==(const SerieEnregistree&) const = default;
 };
 
+// The record of a series just finished, its score counted from its answers;
+// `debut` and `fin` as horodatage_maintenant gave them at the first picture
+// and at the tenth answer.
+SerieEnregistree nouvelle_serie(std::string debut, std::string fin, std::optional<std::string> eleve,
+                                ModeSerie mode, int niveau,
+                                const std::array<ExerciceEnregistre, EXERCICES_PAR_SERIE>& exercices);
+
 // "mains" or "objets".
 std::string_view mot(ModeSerie mode);
 

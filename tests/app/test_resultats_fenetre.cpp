@@ -55,7 +55,15 @@ protected:
 
   std::vector<GtkWidget*> rangees(GtkListBox* liste) { return enfants(GTK_WIDGET(liste)); }
 
-  std::string titre_de(GtkWidget* rangee) { return adw_preferences_row_get_title(ADW_PREFERENCES_ROW(rangee)); }
+  // The row's title as it shows on screen.
+  std::string titre_de(GtkWidget* rangee) {
+    const std::string balise = adw_preferences_row_get_title(ADW_PREFERENCES_ROW(rangee));
+    for (GtkWidget* w : descendants(rangee)) {
+      if (!GTK_IS_LABEL(w)) continue;
+      if (std::string(gtk_label_get_label(GTK_LABEL(w))) == balise) return gtk_label_get_text(GTK_LABEL(w));
+    }
+    return "";
+  }
 
   DossierTemporaire home{"pimola-resultats-fenetre"};
   OptionsResultats options;
@@ -117,6 +125,17 @@ TEST_F(FenetreResultats, CurrentPupilIsShownFirstEvenWithoutSeries) {
   ouvre();
   EXPECT_EQ(fenetre->etat->choix, "Zoé");
   EXPECT_EQ(page(), "vide");
+}
+
+// A name is shown as it is written, never read as markup.
+TEST_F(FenetreResultats, NamesWithMarkupCharactersShowAsWritten) {
+  std::vector<SerieEnregistree> historique = historique_realiste();
+  historique.back().eleve = "Zoé & <b>Max</b>";
+  ecrit_historique(historique);
+  ouvre();
+  const auto recentes = rangees(fenetre->_recentes);
+  ASSERT_FALSE(recentes.empty());
+  EXPECT_TRUE(titre_de(recentes[0]).ends_with(" \u00b7 Zoé & <b>Max</b>")) << titre_de(recentes[0]);
 }
 
 TEST_F(FenetreResultats, NoAngleChartWithoutTurnedPictures) {

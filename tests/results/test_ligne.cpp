@@ -127,6 +127,19 @@ TEST(LigneResultat, OtherTextsAreRefused) {
   for (const std::string& ligne : cas) EXPECT_FALSE(lit_ligne(ligne)) << ligne.substr(0, 60);
 }
 
+// What the game hands over at the tenth answer reads back as it was, the
+// score counted from the answers.
+TEST(LigneResultat, NewSeriesCountsItsScore) {
+  const SerieEnregistree modele = serie_mains(6);
+  const SerieEnregistree s = nouvelle_serie(modele.debut, modele.fin, modele.eleve, ModeSerie::mains, 5,
+                                            modele.exercices);
+  EXPECT_EQ(s.score, 6);
+  EXPECT_EQ(s, modele);
+  const auto relue = lit_ligne(ligne_json(s));
+  ASSERT_TRUE(relue);
+  EXPECT_EQ(*relue, modele);
+}
+
 TEST(Horodatage, OnlyRealDatesWithTheirOffset) {
   const std::vector<std::pair<std::string, bool>> cas = {
       {"2026-12-15T09:31:07+01:00", true},  {"2026-06-30T23:59:59-05:30", true},
