@@ -8,6 +8,7 @@
 
 #include "app/pimola-chart.hpp"
 #include "app/pimola-results-window.hpp"
+#include "common/glib_ptr.hpp"
 #include "results/resume.hpp"
 
 struct EtatResultats {
@@ -16,6 +17,8 @@ struct EtatResultats {
   std::vector<std::string> noms;                      // the drop-down's pupils, after "everybody"
   std::optional<std::string> choix;                   // the pupil shown; everybody when none
   std::vector<pimola::SerieEnregistree> montrees;     // the series of the choice
+  bool lu = false;                                    // the history has been read
+  pimola::RefPtr<GCancellable> annulation;            // of the reading, when the window goes
 };
 
 struct _PimolaResultsWindow {

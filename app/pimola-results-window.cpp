@@ -123,6 +123,52 @@ static void on_exporter(PimolaResultsWindow* self) noexcept {
 }
 
 
+// The history is read off the main loop: a file of 16 MiB costs a tenth of
+// a second, and a slow disk more; the window shows a spinner meanwhile.
+static void lit_historique(GTask* tache, gpointer, gpointer donnee, GCancellable*) noexcept {
+  protege("lit_historique", [&] {
+    const auto* fichier = static_cast<const std::filesystem::path*>(donnee);
+    auto* historique = new std::vector<SerieEnregistree>(lit_resultats(*fichier));
+    g_task_return_pointer(tache, historique,
+                          [](gpointer h) { delete static_cast<std::vector<SerieEnregistree>*>(h); });
+  });
+}
+
+
+static void on_historique_lu(GObject* source, GAsyncResult* resultat, gpointer) noexcept {
+  protege("on_historique_lu", [&] {
+    std::unique_ptr<std::vector<SerieEnregistree>> historique(
+        static_cast<std::vector<SerieEnregistree>*>(g_task_propagate_pointer(G_TASK(resultat), nullptr)));
+    if (!historique) return;  // the window went away before
+    auto* self = PIMOLA_RESULTS_WINDOW(source);
+    EtatResultats& etat = *self->etat;
+    etat.historique = std::move(*historique);
+    etat.montrees = etat.historique;
+    etat.lu = true;
+    remplis_choix(self);
+    gtk_widget_set_sensitive(GTK_WIDGET(self->_choix_eleve), TRUE);
+    pimola_results_window_choisis_eleve(self, etat.options.eleve);
+    self->_montre();
+  });
+}
+
+
+static void commence_lecture(PimolaResultsWindow* self) {
+  self->etat->annulation = take_ref(g_cancellable_new());
+  g_autoptr(GTask) tache = g_task_new(self, self->etat->annulation.get(), on_historique_lu, nullptr);
+  g_task_set_task_data(tache, new std::filesystem::path(self->etat->options.chemins.resultats_file),
+                       [](gpointer f) { delete static_cast<std::filesystem::path*>(f); });
+  g_task_run_in_thread(tache, lit_historique);
+}
+
+
+static void pimola_results_window_dispose(GObject* objet) noexcept {
+  auto* self = PIMOLA_RESULTS_WINDOW(objet);
+  if (self->etat->annulation) g_cancellable_cancel(self->etat->annulation.get());
+  G_OBJECT_CLASS(pimola_results_window_parent_class)->dispose(objet);
+}
+
+
 static void pimola_results_window_finalize(GObject* objet) noexcept {
   delete PIMOLA_RESULTS_WINDOW(objet)->etat;
   G_OBJECT_CLASS(pimola_results_window_parent_class)->finalize(objet);
@@ -134,6 +180,7 @@ static void pimola_results_window_class_init(PimolaResultsWindowClass* klass) {
   g_type_ensure(PIMOLA_TYPE_CHART);
   GObjectClass* objet = G_OBJECT_CLASS(klass);
   GtkWidgetClass* widget = GTK_WIDGET_CLASS(klass);
+  objet->dispose = pimola_results_window_dispose;
   objet->finalize = pimola_results_window_finalize;
   gtk_widget_class_set_template_from_resource(widget, "/org/kavrel/Pimola/ui/pimola-results-window.ui");
   gtk_widget_class_bind_template_child(widget, PimolaResultsWindow, _titre);
@@ -163,7 +210,6 @@ PimolaResultsWindow* pimola_results_window_new(GtkWindow* parent, OptionsResulta
   auto* self = PIMOLA_RESULTS_WINDOW(g_object_new(PIMOLA_TYPE_RESULTS_WINDOW, nullptr));
   EtatResultats& etat = *self->etat;
   etat.options = std::move(options);
-  etat.historique = lit_resultats(etat.options.chemins);
   if (parent) gtk_window_set_transient_for(GTK_WINDOW(self), parent);
   gtk_window_set_modal(GTK_WINDOW(self), parent != nullptr);
   pose_textes(self);
@@ -171,14 +217,19 @@ PimolaResultsWindow* pimola_results_window_new(GtkWindow* parent, OptionsResulta
   if (etat.options.echec_enregistrement) self->_dit(self->t("resultats_non_enregistres"));
   g_signal_connect_object(self->_choix_eleve, "notify::selected", G_CALLBACK(on_choix_eleve), self,
                           G_CONNECT_SWAPPED);
-  etat.montrees = etat.historique;
-  pimola_results_window_choisis_eleve(self, etat.options.eleve);
-  self->_montre();
+  gtk_widget_set_sensitive(GTK_WIDGET(self->_choix_eleve), FALSE);
+  gtk_widget_set_sensitive(GTK_WIDGET(self->_exporter), FALSE);
+  gtk_stack_set_visible_child_name(self->_pile, "chargement");
+  commence_lecture(self);
   return self;
 }
 
 
 void pimola_results_window_choisis_eleve(PimolaResultsWindow* self, const std::optional<std::string>& eleve) {
+  if (!self->etat->lu) {
+    self->etat->options.eleve = eleve;  // chosen once the history is read
+    return;
+  }
   const auto& noms = self->etat->noms;
   const auto trouve = eleve ? std::find(noms.begin(), noms.end(), *eleve) : noms.end();
   const auto rang = trouve == noms.end() ? 0u : static_cast<guint>(trouve - noms.begin()) + 1;
@@ -188,6 +239,7 @@ void pimola_results_window_choisis_eleve(PimolaResultsWindow* self, const std::o
 
 bool pimola_results_window_exporte(PimolaResultsWindow* self, const std::filesystem::path& fichier) {
   const std::string csv = export_csv(self->etat->montrees);
+  if (!self->etat->lu) return false;
   const bool ecrit = g_file_set_contents(fichier.c_str(), csv.data(), static_cast<gssize>(csv.size()), nullptr);
   if (!ecrit) self->_dit(self->t("resultats_export_echec"));
   return ecrit;

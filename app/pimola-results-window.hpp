@@ -26,8 +26,8 @@ struct OptionsResultats {
   bool echec_enregistrement = false;
 };
 
-// A new results window over `parent` (may be null), its history read; the
-// caller presents it.
+// A new results window over `parent` (may be null); it reads the history in
+// a thread, showing a spinner until then. The caller presents it.
 PimolaResultsWindow* pimola_results_window_new(GtkWindow* parent, OptionsResultats options);
 
 // Shows one pupil's series, or everybody's (nothing).
@@ -35,5 +35,5 @@ void pimola_results_window_choisis_eleve(PimolaResultsWindow* self, const std::o
 
 // Writes the CSV of the series shown to `fichier`, replacing it whole (the
 // save dialog asked before); false, and a message in the window, when it
-// cannot. The export button's dialog ends here.
+// cannot, or before the history is read. The export button's dialog ends here.
 bool pimola_results_window_exporte(PimolaResultsWindow* self, const std::filesystem::path& fichier);

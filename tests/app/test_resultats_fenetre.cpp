@@ -30,7 +30,7 @@ protected:
   PimolaResultsWindow* ouvre() {
     fenetre = pimola_results_window_new(nullptr, options);
     gtk_window_present(GTK_WINDOW(fenetre));
-    EXPECT_TRUE(itere_jusqu_a([&] { return gtk_widget_get_mapped(GTK_WIDGET(fenetre)); }));
+    EXPECT_TRUE(itere_jusqu_a([&] { return gtk_widget_get_mapped(GTK_WIDGET(fenetre)) && fenetre->etat->lu; }));
     return fenetre;
   }
 
@@ -147,6 +147,21 @@ TEST_F(FenetreResultats, NoAngleChartWithoutTurnedPictures) {
   ouvre();
   EXPECT_EQ(page(), "historique");
   EXPECT_FALSE(gtk_widget_get_visible(GTK_WIDGET(fenetre->_graphique_angle)));
+}
+
+// Closed while its history is still being read: the reading's end finds no
+// window to fill, and the window is freed.
+TEST_F(FenetreResultats, ClosedBeforeTheHistoryIsRead) {
+  ecrit_historique(historique_realiste());
+  fenetre = pimola_results_window_new(nullptr, options);
+  EXPECT_EQ(page(), "chargement");
+  EXPECT_FALSE(pimola_results_window_exporte(fenetre, home / "tot.csv"));
+  bool libre = false;
+  g_object_weak_ref(G_OBJECT(fenetre), +[](gpointer f, GObject*) { *static_cast<bool*>(f) = true; }, &libre);
+  gtk_window_destroy(GTK_WINDOW(fenetre));
+  fenetre = nullptr;
+  EXPECT_TRUE(itere_jusqu_a([&] { return libre; }));
+  EXPECT_FALSE(std::filesystem::exists(home / "tot.csv"));
 }
 
 // Escape is bound to closing the window among the window's own shortcuts.

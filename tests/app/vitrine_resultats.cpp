@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "app/pimola-results-window.hpp"
+#include "app/pimola-results-window-private.hpp"
 #include "results/fichier_resultats.hpp"
 #include "tests/app/historique_essai.hpp"
 #include "tests/app/outils_fenetre.hpp"
@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
   PimolaResultsWindow* fenetre = pimola_results_window_new(nullptr, options);
   gtk_window_set_default_size(GTK_WINDOW(fenetre), 720, 1560);
   gtk_window_present(GTK_WINDOW(fenetre));
-  itere_jusqu_a([&] { return gtk_widget_get_mapped(GTK_WIDGET(fenetre)); });
+  itere_jusqu_a([&] { return gtk_widget_get_mapped(GTK_WIDGET(fenetre)) && fenetre->etat->lu; });
   itere_jusqu_a([] { return false; }, 500);
   std::printf("pret\n");
   std::fflush(stdout);
