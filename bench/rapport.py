@@ -33,10 +33,10 @@ def lis_pimola(dossier):
     return tours
 
 
-def lis_reglages(dossier):
+def lis_reglages(dossier, prefixe="reglages"):
     """name -> list over rounds of (CPU seconds, wall seconds)."""
     tours = {}
-    for chemin in sorted(glob.glob(os.path.join(dossier, "reglages_*.json"))):
+    for chemin in sorted(glob.glob(os.path.join(dossier, prefixe + "_*.json"))):
         with open(chemin) as f:
             for b in json.load(f)["benchmarks"]:
                 echelle = {"ms": 1e-3, "us": 1e-6, "ns": 1e-9, "s": 1.0}[b["time_unit"]]
@@ -407,6 +407,24 @@ class Rapport:
                 self.ecris(f"Not run: no `{nom}`.", "")
                 continue
             self.ecris(texte, "", *open(chemin).read().rstrip("\n").split("\n"), "")
+    def resultats(self):
+        tours = lis_reglages(self.dossier, "resultats")
+        self.ecris("## 8. Opening the results history", "")
+        if not tours:
+            self.ecris("Not run: no results of `bench_resultats`.", "")
+            return
+        self.ecris("`lit_resultats` then `resume` on a results file of 10,000 series (8.5 MiB) and "
+                   "of 30,000 series, of which the last 16 MiB are read: every line checked member "
+                   "by member as it is parsed. CPU time, median over the rounds (spread max/min in "
+                   "brackets), wall time beside. The bar is 100 ms for 10,000 series.", "",
+                   "| History | CPU | wall | bar < 100 ms |", "|---|---|---|---|")
+        for nom, mesures in tours.items():
+            cpu = [m[0] for m in mesures]
+            mur = [m[1] for m in mesures]
+            series = nom.rsplit("_", 1)[-1]
+            barre = verdict(med(cpu) < 0.1) if series == "10000" else "–"
+            self.ecris(f"| {int(series):,} series | {ms(med(cpu))} ({bruit(cpu):.2f}) | {ms(med(mur))} | {barre} |")
+        self.ecris("")
 
     def ecrit(self, docs):
         self.ecris("# Performance", "",
@@ -422,6 +440,7 @@ class Rapport:
         self.dossiers()
         self.reglages()
         self.decodeurs()
+        self.resultats()
         self.ecris(*ContreTaille(self.pimola, self.pillow, self.dossier).section(docs))
         with open(os.path.join(docs, "performance.md"), "w") as f:
             f.write("\n".join(self.lignes))

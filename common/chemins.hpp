@@ -1,5 +1,6 @@
 // Per-user locations shared with the maker's other games, fixed once at start
-// from the home folder (HOME when set, else the account's home folder).
+// from the home folder (HOME when set, else the account's home folder); the
+// results live in the user's data folder (XDG_DATA_HOME when set).
 #pragma once
 
 #include <filesystem>
@@ -13,7 +14,9 @@ struct CheminsUtilisateur {
   std::filesystem::path default_images_dir;  // default pictures folder "mains"
   std::filesystem::path son_oui_dir;         // success bank Bravo/OUI
   std::filesystem::path son_non_dir;         // failure bank Bravo/NON
+  std::filesystem::path resultats_file;      // <data dir>/kavrel/pimola/resultats.jsonl
 
+  // Every location under `home`, the data folder as its default .local/share.
   static CheminsUtilisateur depuis_home(const std::filesystem::path& home);
 };
 
