@@ -25,7 +25,9 @@ std::optional<std::filesystem::path> chemin_ressource(
     std::string_view nom, const std::vector<std::filesystem::path>& candidats);
 
 // Fills the default pictures folder with the default pictures when it is
-// missing or empty. Every failure is silent; what was copied stays.
+// missing or has no entry at all; a folder holding anything is never written
+// to. The folder then holds the whole set, or, after any failure (silent),
+// is as it was.
 void installe_images_defaut(const CheminsUtilisateur& c = chemins());
 void installe_images_defaut(const std::filesystem::path& default_images_dir,
                             const std::optional<std::filesystem::path>& mains_defaut);

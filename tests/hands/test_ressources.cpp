@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <sys/xattr.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -61,8 +62,6 @@ fs::path fais_mains_defaut(const DossierTemporaire& racine) {
 
 const std::set<std::string> COPIES{"a_gauche_paume.png", "b_droite_dos.jpg", "lien_gauche.gif"};
 
-}  // namespace
-
 TEST(InstalleImagesDefaut, FillsAMissingFolderWithTheFilesKeepingTimesAndModes) {
   DossierTemporaire racine;
   const fs::path source = fais_mains_defaut(racine);
@@ -94,38 +93,109 @@ TEST(InstalleImagesDefaut, FillsAMissingFolderWithTheFilesKeepingTimesAndModes) 
   }
 }
 
-TEST(InstalleImagesDefaut, CopiesOnlyIntoAFolderWithoutAnyEntry) {
-  struct Cas {
-    const char* nom;
-    void (*prepare)(const fs::path& cible);
-    bool copie;
-  };
-  const Cas cas[] = {
-      {"present and empty", [](const fs::path& c) { fs::create_directories(c); }, true},
-      {"a link to an empty folder",
-       [](const fs::path& c) {
-         fs::create_directories(c.parent_path() / "ailleurs");
-         fs::create_directory_symlink(c.parent_path() / "ailleurs", c);
-       },
-       true},
-      {"only a hidden file",
-       [](const fs::path& c) {
-         fs::create_directories(c);
-         essai::ecrit_fichier(c / ".cache", "");
-       },
-       false},
-      {"only an empty sub-folder", [](const fs::path& c) { fs::create_directories(c / "vide"); }, false},
-  };
-  for (const auto& c : cas) {
+// How a start leaves the configuration folder: the set copied into a folder
+// (`copie`, relative to the configuration folder) or nothing copied, and
+// everything that was there before unchanged, but for what `partent` names
+// (with all it holds).
+struct CasCopie {
+  const char* nom;
+  void (*prepare)(const fs::path& config);
+  const char* copie;
+  std::vector<std::string> partent;
+};
+
+// The name a copy of the program's own gives its folder, with its marker.
+void reste_de_copie(const fs::path& config, bool marque) {
+  essai::ecrit_fichier(config / ".mains.pimola-Ab12Cd" / "a_gauche_paume.png", "pict");
+  if (marque) essai::ecrit_fichier(config / ".mains.pimola-Ab12Cd" / ".pimola-copie-en-cours", "");
+}
+
+const CasCopie CAS_COPIE[] = {
+    {"missing", [](const fs::path&) {}, "mains", {}},
+    {"present and empty", [](const fs::path& c) { fs::create_directories(c / "mains"); }, "mains", {}},
+    {"a link to an empty folder",
+     [](const fs::path& c) {
+       fs::create_directories(c / "ailleurs");
+       fs::create_directory_symlink(c / "ailleurs", c / "mains");
+     },
+     "ailleurs", {}},
+    {"only a hidden file", [](const fs::path& c) { essai::ecrit_fichier(c / "mains" / ".cache", ""); }, nullptr, {}},
+    {"only an empty sub-folder", [](const fs::path& c) { fs::create_directories(c / "mains" / "vide"); }, nullptr, {}},
+    {"the teacher's own smaller picture and one default",
+     [](const fs::path& c) {
+       essai::ecrit_fichier(c / "mains" / "a_gauche_paume.png", "pic");
+       essai::ecrit_fichier(c / "mains" / "b_droite_dos.jpg", "picture b");
+     },
+     nullptr, {}},
+    {"a file under the folder's name", [](const fs::path& c) { essai::ecrit_fichier(c / "mains", "x"); }, nullptr, {}},
+    {"a dangling link under the folder's name",
+     [](const fs::path& c) { fs::create_symlink(c / "absent", c / "mains"); }, nullptr, {}},
+    {"a folder of the user's named like an old temporary folder",
+     [](const fs::path& c) { essai::ecrit_fichier(c / "mains.copie-en-cours" / "a_gauche_paume.png", "mine"); },
+     "mains", {}},
+    {"a folder named like the copy's own but without its marker",
+     [](const fs::path& c) { reste_de_copie(c, false); }, "mains", {}},
+    {"what a killed copy left, marker and all", [](const fs::path& c) { reste_de_copie(c, true); }, "mains",
+     {".mains.pimola-Ab12Cd"}},
+    {"a killed copy's folder the user added a file to",
+     [](const fs::path& c) {
+       reste_de_copie(c, true);
+       essai::ecrit_fichier(c / ".mains.pimola-Ab12Cd" / "notes.txt", "mine");
+     },
+     "mains", {".mains.pimola-Ab12Cd/a_gauche_paume.png", ".mains.pimola-Ab12Cd/.pimola-copie-en-cours"}},
+};
+
+// Whether the entry is one of those named, or lies in one of them.
+bool part(const std::string& nom, const std::vector<std::string>& partent) {
+  return std::any_of(partent.begin(), partent.end(),
+                     [&](const std::string& p) { return nom == p || nom.starts_with(p + "/"); });
+}
+
+}  // namespace
+
+// Two starts: the first copies only into a missing or empty folder, removes
+// only its own leftovers, and the second changes nothing more.
+TEST(InstalleImagesDefaut, CopiesOnlyIntoAFolderWithoutAnyEntryAndTouchesNothingElse) {
+  for (const auto& c : CAS_COPIE) {
     SCOPED_TRACE(c.nom);
     DossierTemporaire racine;
-    const fs::path source = fais_mains_defaut(racine), cible = racine / "config" / "mains";
-    fs::create_directories(cible.parent_path());
-    c.prepare(cible);
-    const auto avant = noms(cible);
-    installe_images_defaut(cible, source);
-    EXPECT_EQ(noms(cible), c.copie ? COPIES : avant);
+    const fs::path source = fais_mains_defaut(racine), config = racine / "config";
+    fs::create_directories(config);
+    c.prepare(config);
+    const auto avant = essai::arbre(config);
+    installe_images_defaut(config / "mains", source);
+    const auto apres = essai::arbre(config);
+    installe_images_defaut(config / "mains", source);
+    EXPECT_EQ(essai::arbre(config), apres) << "the second start changed something";
+    for (const auto& [nom, etat] : avant) {
+      const std::string reste = apres.count(nom) ? apres.at(nom) : "gone";
+      if (part(nom, c.partent)) {
+        EXPECT_EQ(reste, "gone") << nom;
+      } else if (!c.copie || nom != c.copie) {
+        EXPECT_EQ(reste, etat) << nom;
+      }
+    }
+    for (const auto& entree : apres) {
+      const bool ajout_permis = avant.count(entree.first) || (c.copie && entree.first.starts_with(c.copie));
+      EXPECT_TRUE(ajout_permis) << "added: " << entree.first;
+    }
+    if (c.copie) {
+      EXPECT_EQ(noms(config / c.copie), COPIES);
+    }
   }
+}
+
+// The real set of default pictures, as a teacher curates it: her own smaller
+// main_gauche_paume.png and one default kept, the others deleted.
+TEST(InstalleImagesDefaut, ATeachersCuratedFolderStaysByteForByte) {
+  DossierTemporaire racine;
+  const fs::path source = fs::path(PIMOLA_SOURCE_DIR) / "mains_defaut", mains = racine / "kavrel" / "mains";
+  const std::string sienne = essai::lit_fichier(source / "main_gauche_paume.png").substr(0, 153);
+  essai::ecrit_fichier(mains / "main_gauche_paume.png", sienne);
+  fs::copy_file(source / "main_droite_dos.png", mains / "main_droite_dos.png");
+  const auto avant = essai::arbre(racine.chemin());
+  for (int demarrage = 0; demarrage < 2; ++demarrage) installe_images_defaut(mains, source);
+  EXPECT_EQ(essai::arbre(racine.chemin()), avant);
 }
 
 TEST(InstalleImagesDefaut, WithoutAFolderOfDefaultPicturesCreatesNothing) {
