@@ -143,13 +143,12 @@ void prepare(Contexte& c, int fd) {
   c.info.progress = &c.progres.mgr;
 }
 
-int ceil_div(int a, int b) { return (a + b - 1) / b; }
-
 // The strongest reduction that leaves the picture at least as large as its fit.
 int reduction_pour(Taille vraie, int cote) {
   const Taille ajustee = taille_ajustee(vraie, cote);
   for (int d : REDUCTIONS)
-    if (ceil_div(vraie.largeur, d) >= ajustee.largeur && ceil_div(vraie.hauteur, d) >= ajustee.hauteur)
+    if (divise_vers_le_haut(vraie.largeur, d) >= ajustee.largeur &&
+        divise_vers_le_haut(vraie.hauteur, d) >= ajustee.hauteur)
       return d;
   return 1;
 }
@@ -206,7 +205,7 @@ std::optional<ImageDecodee> decode_jpeg(int fd, int cote) {
   if (!lit_entete(*c, cote, reduction)) return std::nullopt;
   const Taille vraie{static_cast<int>(c->info.image_width), static_cast<int>(c->info.image_height)};
   const Taille sortie{static_cast<int>(c->info.output_width), static_cast<int>(c->info.output_height)};
-  const Boite boite = boite_pour(static_cast<double>(vraie.largeur) / reduction,
+  const BoiteMoyenne boite = boite_moyenne(static_cast<double>(vraie.largeur) / reduction,
                                  static_cast<double>(vraie.hauteur) / reduction, taille_ajustee(vraie, cote));
   Reducteur reducteur(sortie, boite);
   std::vector<JSAMPLE> ligne(static_cast<std::size_t>(sortie.largeur) * 4);

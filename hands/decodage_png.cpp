@@ -100,7 +100,7 @@ std::optional<ImageDecodee> decode_png(int fd, int cote) {
   if (!p.png || !(p.info = png_create_info_struct(p.png))) return std::nullopt;
   Taille taille{};
   if (!lit_entete(p, &fd, taille)) return std::nullopt;
-  const Boite boite = boite_pour(taille.largeur, taille.hauteur, taille_ajustee(taille, cote));
+  const BoiteMoyenne boite = boite_moyenne(taille.largeur, taille.hauteur, taille_ajustee(taille, cote));
   Reducteur reducteur(taille, boite);
   std::vector<png_byte> ligne(static_cast<std::size_t>(taille.largeur) * 4);
   if (!lit_lignes(p, taille, reducteur, ligne.data())) return std::nullopt;
