@@ -7,6 +7,8 @@
 // The set is copied into a folder of the program's own making beside the
 // default pictures folder and renamed into place once whole, so a full disk,
 // a file-size limit or a kill leaves either nothing or the whole set.
+#include "hands/images_defaut.hpp"
+
 #include <fcntl.h>
 #include <gio/gio.h>
 #include <sys/stat.h>
@@ -14,7 +16,8 @@
 
 #include <string>
 
-#include "hands/ressources.hpp"
+#include "common/nom_unique.hpp"
+#include "common/ressources.hpp"
 
 namespace pimola {
 
@@ -29,19 +32,9 @@ namespace fs = std::filesystem;
 // such a file inside by chance, so what goes is certainly the program's own.
 constexpr std::string_view MARQUE = ".pimola-copie-en-cours";
 constexpr std::string_view SUFFIXE = ".pimola-";
-constexpr std::size_t LETTRES_UNIQUES = 6;
 
 std::string prefixe_temporaire(const fs::path& dossier) {
   return "." + dossier.filename().string() + std::string(SUFFIXE);
-}
-
-
-bool nom_temporaire(const std::string& nom, const std::string& prefixe) {
-  if (nom.size() != prefixe.size() + LETTRES_UNIQUES || !nom.starts_with(prefixe)) return false;
-  for (std::size_t k = prefixe.size(); k < nom.size(); ++k) {
-    if (!g_ascii_isalnum(nom[k])) return false;
-  }
-  return true;
 }
 
 
@@ -129,7 +122,7 @@ void retire_restes(const fs::path& dossier, const std::vector<fs::path>& fichier
   fs::directory_iterator it(dossier.parent_path(), erreur);
   for (; !erreur && it != fs::directory_iterator(); it.increment(erreur)) {
     std::error_code e;
-    if (!nom_temporaire(it->path().filename().string(), prefixe) ||
+    if (!nom_unique_de(it->path().filename().string(), prefixe) ||
         !fs::is_directory(fs::symlink_status(it->path(), e)) ||
         !fs::is_regular_file(fs::symlink_status(it->path() / MARQUE, e)))
       continue;

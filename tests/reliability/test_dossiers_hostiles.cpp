@@ -11,7 +11,7 @@
 
 #include "hands/bibliotheque.hpp"
 #include "hands/preparation.hpp"
-#include "hands/ressources.hpp"
+#include "hands/images_defaut.hpp"
 #include "settings/config.hpp"
 #include "sound/son.hpp"
 #include "tests/reliability/outils.hpp"

@@ -16,7 +16,7 @@
 #include <set>
 #include <thread>
 
-#include "hands/ressources.hpp"
+#include "hands/images_defaut.hpp"
 #include "settings/config.hpp"
 #include "tests/reliability/clavier_externe.hpp"
 #include "tests/reliability/jeu_reel.hpp"
