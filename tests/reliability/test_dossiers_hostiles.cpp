@@ -176,7 +176,8 @@ TEST(DossierImagesHostile, ChaqueEntreeDonneImageOuPlaceholder) {
     std::size_t total = 0, vues = 0;
     for (Cote cote : COTES)
       for (Nature nature : TOUTES_NATURES)
-        for (const auto& chemin : images.images(cote, nature)) {
+        for (const auto& nom : images.noms(cote, nature)) {
+          const fs::path chemin = images.chemin(nom);
           ++total;
           const ImageRGBA canevas = prepare_image(chemin);
           vues += canevas.pixel(BTN_SIZE / 2, BTN_SIZE / 2) != COULEUR_PLACEHOLDER;
