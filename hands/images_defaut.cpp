@@ -117,10 +117,11 @@ void retire_temporaire(const fs::path& temporaire, const std::vector<fs::path>& 
 // What a copy cut short by a kill left: only a real folder named like the
 // copy's, holding the marker as a regular file.
 void retire_restes(const fs::path& dossier, const std::vector<fs::path>& fichiers) {
+  constexpr int ENTREES_MAX = 10000;  // a crowded folder costs no more than this
   const std::string prefixe = prefixe_temporaire(dossier);
   std::error_code erreur;
   fs::directory_iterator it(dossier.parent_path(), erreur);
-  for (; !erreur && it != fs::directory_iterator(); it.increment(erreur)) {
+  for (int n = 0; !erreur && it != fs::directory_iterator() && n < ENTREES_MAX; it.increment(erreur), ++n) {
     std::error_code e;
     if (!nom_unique_de(it->path().filename().string(), prefixe) ||
         !fs::is_directory(fs::symlink_status(it->path(), e)) ||
