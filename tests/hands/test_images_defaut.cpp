@@ -1,3 +1,6 @@
+// The first-run copy of the default pictures: what it copies, and that it
+// writes only into a missing or empty folder and removes only its own
+// leftovers; and the pictures shipped with the game.
 #include <fcntl.h>
 #include <glib.h>
 #include <gtest/gtest.h>
@@ -62,6 +65,8 @@ fs::path fais_mains_defaut(const DossierTemporaire& racine) {
 
 const std::set<std::string> COPIES{"a_gauche_paume.png", "b_droite_dos.jpg", "lien_gauche.gif"};
 
+}  // namespace
+
 TEST(InstalleImagesDefaut, FillsAMissingFolderWithTheFilesKeepingTimesAndModes) {
   DossierTemporaire racine;
   const fs::path source = fais_mains_defaut(racine);
@@ -92,6 +97,8 @@ TEST(InstalleImagesDefaut, FillsAMissingFolderWithTheFilesKeepingTimesAndModes) 
     EXPECT_STREQ(valeur, "oui");
   }
 }
+
+namespace {
 
 // How a start leaves the configuration folder: the set copied into a folder
 // (`copie`, relative to the configuration folder) or nothing copied, and
