@@ -24,12 +24,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::set<std::string> noms(const fs::path& dossier) {
-  std::set<std::string> resultat;
-  for (const auto& entree : fs::directory_iterator(dossier))
-    resultat.insert(entree.path().filename().native());
-  return resultat;
-}
+using essai::noms;
 
 // Sets both access and modification times, to the second.
 void date(const fs::path& chemin, time_t acces, time_t modification) {

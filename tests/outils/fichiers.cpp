@@ -76,6 +76,15 @@ std::string decrit(const fs::path& chemin) {
 }  // namespace
 
 
+std::set<std::string> noms(const fs::path& dossier) {
+  std::set<std::string> resultat;
+  std::error_code erreur;
+  for (fs::directory_iterator it(dossier, erreur); !erreur && it != fs::directory_iterator(); it.increment(erreur))
+    resultat.insert(it->path().filename().string());
+  return resultat;
+}
+
+
 std::map<std::string, std::string> arbre(const fs::path& dossier) {
   std::map<std::string, std::string> entrees;
   for (const auto& entree : fs::recursive_directory_iterator(dossier))

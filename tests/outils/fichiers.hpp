@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,9 @@ void ecrit_script(const std::filesystem::path& chemin, const std::string& corps)
 // A script that appends its first argument to the journal, one line a start.
 void ecrit_script_journal(const std::filesystem::path& chemin,
                           const std::filesystem::path& journal);
+
+// The names of a folder's own entries; none when it cannot be listed.
+std::set<std::string> noms(const std::filesystem::path& dossier);
 
 // Everything under a folder, by path relative to it, without following
 // links: a file's permission bits, modification time, size and a hash of its

@@ -27,14 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::set<std::string> noms(const fs::path& dossier) {
-  std::set<std::string> resultat;
-  std::error_code erreur;
-  for (fs::directory_iterator it(dossier, erreur); !erreur && it != fs::directory_iterator(); it.increment(erreur))
-    resultat.insert(it->path().filename().string());
-  return resultat;
-}
-
+using essai::noms;
 
 // Every picture of the set, whole, and nothing else.
 bool jeu_complet(const fs::path& cible, const fs::path& source) {
