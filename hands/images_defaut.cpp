@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
 
 #include "common/nom_unique.hpp"
@@ -115,17 +116,22 @@ void retire_temporaire(const fs::path& temporaire, const std::vector<fs::path>& 
 
 
 // What a copy cut short by a kill left: only a real folder named like the
-// copy's, holding the marker as a regular file.
+// copy's, holding the marker as a regular file, and unchanged for a minute.
+// A copy still running (a second game started at the same moment without a
+// session bus to make it give way) adds a file every few milliseconds, so
+// its folder is never taken for a leftover.
 void retire_restes(const fs::path& dossier, const std::vector<fs::path>& fichiers) {
   constexpr int ENTREES_MAX = 10000;  // a crowded folder costs no more than this
   const std::string prefixe = prefixe_temporaire(dossier);
+  const auto limite = fs::file_time_type::clock::now() - std::chrono::minutes(1);
   std::error_code erreur;
   fs::directory_iterator it(dossier.parent_path(), erreur);
   for (int n = 0; !erreur && it != fs::directory_iterator() && n < ENTREES_MAX; it.increment(erreur), ++n) {
     std::error_code e;
     if (!nom_unique_de(it->path().filename().string(), prefixe) ||
         !fs::is_directory(fs::symlink_status(it->path(), e)) ||
-        !fs::is_regular_file(fs::symlink_status(it->path() / MARQUE, e)))
+        !fs::is_regular_file(fs::symlink_status(it->path() / MARQUE, e)) ||
+        !(fs::last_write_time(it->path(), e) < limite) || e)
       continue;
     retire_temporaire(it->path(), fichiers);
   }

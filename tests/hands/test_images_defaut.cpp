@@ -107,9 +107,14 @@ struct CasCopie {
 };
 
 // The name a copy of the program's own gives its folder, with its marker.
-void reste_de_copie(const fs::path& config, bool marque) {
-  essai::ecrit_fichier(config / ".mains.pimola-Ab12Cd" / "a_gauche_paume.png", "pict");
-  if (marque) essai::ecrit_fichier(config / ".mains.pimola-Ab12Cd" / ".pimola-copie-en-cours", "");
+// A copy is left once its folder has not changed for a minute: made two
+// minutes ago, or just now for a copy that may still be running.
+void reste_de_copie(const fs::path& config, bool marque, bool ancien = true) {
+  const fs::path reste = config / ".mains.pimola-Ab12Cd";
+  essai::ecrit_fichier(reste / "a_gauche_paume.png", "pict");
+  if (marque) essai::ecrit_fichier(reste / ".pimola-copie-en-cours", "");
+  const time_t avant = time(nullptr) - 120;
+  if (ancien) date(reste, avant, avant);
 }
 
 const CasCopie CAS_COPIE[] = {
@@ -139,10 +144,12 @@ const CasCopie CAS_COPIE[] = {
      [](const fs::path& c) { reste_de_copie(c, false); }, "mains", {}},
     {"what a killed copy left, marker and all", [](const fs::path& c) { reste_de_copie(c, true); }, "mains",
      {".mains.pimola-Ab12Cd"}},
+    {"a copy of another game started at the same moment, still running",
+     [](const fs::path& c) { reste_de_copie(c, true, false); }, "mains", {}},
     {"a killed copy's folder the user added a file to",
      [](const fs::path& c) {
-       reste_de_copie(c, true);
        essai::ecrit_fichier(c / ".mains.pimola-Ab12Cd" / "notes.txt", "mine");
+       reste_de_copie(c, true);
      },
      "mains", {".mains.pimola-Ab12Cd/a_gauche_paume.png", ".mains.pimola-Ab12Cd/.pimola-copie-en-cours"}},
 };

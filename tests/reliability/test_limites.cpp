@@ -2,10 +2,12 @@
 // first-run copy: the game is never killed, and the default pictures folder
 // holds either nothing or the whole set, also after an earlier copy was killed;
 // a save past the limit leaves the settings file whole.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/inotify.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -80,7 +82,7 @@ TEST(CopieInitiale, DisquePleinNeLaisseRienPuisToutAuDemarrageSuivant) {
 
 // A copy killed half-way (here by SIGXFSZ at its default action, in the
 // middle of the second picture) leaves its own folder beside the pictures
-// folder and nothing under the folder's name; the next start removes that
+// folder and nothing under the folder's name; a later start removes that
 // leftover and copies the whole set.
 TEST(CopieInitiale, CopieTueeRetireeEtRefaiteAuDemarrageSuivant) {
   DossierTemporaire d;
@@ -96,6 +98,10 @@ TEST(CopieInitiale, CopieTueeRetireeEtRefaiteAuDemarrageSuivant) {
   ASSERT_EQ(restes.size(), 1u);
   EXPECT_TRUE(restes.begin()->starts_with(".mains.pimola-")) << *restes.begin();
   EXPECT_FALSE(fs::exists(cible));
+
+  // A later start: the leftover has not changed for a minute.
+  const timespec il_y_a_deux_minutes[2] = {{time(nullptr) - 120, 0}, {time(nullptr) - 120, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, (cible.parent_path() / *restes.begin()).c_str(), il_y_a_deux_minutes, 0), 0);
 
   installe_images_defaut(cible, source);
   EXPECT_TRUE(jeu_complet(cible, source));
