@@ -5,7 +5,7 @@
 
 #include "drawings/objets.hpp"
 #include "hands/preparation.hpp"
-#include "hands/ressources.hpp"
+#include "hands/images_defaut.hpp"
 
 namespace pimola {
 

@@ -9,7 +9,7 @@
 #include "app/texture.hpp"
 #include "drawings/objets.hpp"
 #include "hands/preparation.hpp"
-#include "hands/ressources.hpp"
+#include "common/ressources.hpp"
 #include "sound/son.hpp"
 
 using namespace pimola;

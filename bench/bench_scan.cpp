@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
   if (std::strcmp(argv[1], "scan") == 0) {
     const pimola::Bibliotheque images = pimola::scan_images(dossier);
     for (pimola::Cote cote : {pimola::Cote::gauche, pimola::Cote::droite})
-      for (pimola::Nature nature : pimola::TOUTES_NATURES) trouves += images.images(cote, nature).size();
+      for (pimola::Nature nature : pimola::TOUTES_NATURES) trouves += images.noms(cote, nature).size();
   } else {
     trouves = pimola::bench::liste_triee(dossier).size();
   }

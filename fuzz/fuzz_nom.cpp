@@ -37,11 +37,11 @@ void verifie_dossier(const std::string& nom) {
   std::size_t total = 0;
   for (pimola::Cote cote : pimola::COTES)
     for (pimola::Nature nature : pimola::TOUTES_NATURES) {
-      const auto& liste = images.images(cote, nature);
+      const auto& liste = images.noms(cote, nature);
       total += liste.size();
       if (!liste.empty())
         exige(attendu && attendu->cote == cote && attendu->nature == nature &&
-                  liste.front() == dossier / nom,
+                  images.chemin(liste.front()) == dossier / nom,
               "the library put the file in another list");
     }
   exige(total == (attendu ? 1u : 0u), "the library holds another count of pictures");

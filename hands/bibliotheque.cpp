@@ -39,12 +39,6 @@ void ajoute(std::vector<const std::string*>& candidats, const Bibliotheque& imag
 
 }  // namespace
 
-std::vector<std::filesystem::path> Bibliotheque::images(Cote cote, Nature nature) const {
-  std::vector<std::filesystem::path> chemins;
-  for (const std::string& nom : noms(cote, nature)) chemins.push_back(chemin(nom));
-  return chemins;
-}
-
 Bibliotheque bibliotheque_vide() { return Bibliotheque{}; }
 
 Bibliotheque scan_images(const std::filesystem::path& images_dir) {

@@ -27,8 +27,6 @@ public:
 
   const std::vector<std::string>& noms(Cote cote, Nature nature) const { return listes_[indice(cote, nature)]; }
   std::filesystem::path chemin(const std::string& nom) const { return dossier_ / nom; }
-  // The list as full paths, made on the spot.
-  std::vector<std::filesystem::path> images(Cote cote, Nature nature) const;
   // A name, or a whole path when the library has no folder.
   void ajoute(Cote cote, Nature nature, std::string nom) { listes_[indice(cote, nature)].push_back(std::move(nom)); }
   bool operator==(const Bibliotheque&) const = default;

@@ -16,12 +16,10 @@ public:
   // them belong to the picture: all of them, until its end is among them.
   std::size_t nourrit(const std::uint8_t* octets, std::size_t n);
 
-  // True once the end is read: whatever follows it is not the picture's.
+  // True once the end is read: whatever follows it is not the picture's. A
+  // format other than PNG and JPEG never ends here: all its bytes are the
+  // picture's, and its end is left to the decoder.
   bool fini() const { return etape_ == Etape::fini; }
-
-  // True when the file is a PNG or a JPEG whose end was not read (cut
-  // short, or broken in its structure). Other formats are left to the decoder.
-  bool incomplet() const { return (format_ == Format::png || format_ == Format::jpeg) && !fini(); }
 
 private:
   enum class Format { inconnu, png, jpeg, autre };

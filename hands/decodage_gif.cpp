@@ -129,7 +129,7 @@ std::optional<ImageDecodee> decode_gif(int fd, int cote, GCancellable* annulatio
   if (!carte || !taille_permise(canevas.largeur, canevas.hauteur) ||
       !taille_permise(cadre.largeur, cadre.hauteur))
     return std::nullopt;
-  Reducteur reducteur(canevas, boite_pour(canevas.largeur, canevas.hauteur, taille_ajustee(canevas, cote)));
+  Reducteur reducteur(canevas, boite_moyenne(canevas.largeur, canevas.hauteur, taille_ajustee(canevas, cote)));
   if (!lit_cadre(gif.get(), cadre, canevas, palette_de(carte, transparent), reducteur, annulation))
     return std::nullopt;
   return termine(canevas, 1, reducteur);

@@ -237,14 +237,12 @@ bool memoire_decidee(Contexte& c, int fd) {
   return !jpeg_has_multiple_scans(&c.info) || blocs * OCTETS_PAR_BLOC <= permise;
 }
 
-
-int ceil_div(int a, int b) { return (a + b - 1) / b; }
-
 // The strongest reduction that leaves the picture at least as large as its fit.
 int reduction_pour(Taille vraie, int cote, int orientation) {
   const Taille ajustee = ajustee_stockee(vraie, cote, orientation);
   for (int d : REDUCTIONS)
-    if (ceil_div(vraie.largeur, d) >= ajustee.largeur && ceil_div(vraie.hauteur, d) >= ajustee.hauteur)
+    if (divise_vers_le_haut(vraie.largeur, d) >= ajustee.largeur &&
+        divise_vers_le_haut(vraie.hauteur, d) >= ajustee.hauteur)
       return d;
   return 1;
 }
@@ -315,9 +313,9 @@ std::optional<ImageDecodee> decode_jpeg(int fd, int cote, GCancellable* annulati
   const int orientation = c->exif.orientation;
   const Taille vraie{static_cast<int>(c->info.image_width), static_cast<int>(c->info.image_height)};
   const Taille sortie{static_cast<int>(c->info.output_width), static_cast<int>(c->info.output_height)};
-  const Boite boite = boite_pour(static_cast<double>(vraie.largeur) / reduction,
-                                 static_cast<double>(vraie.hauteur) / reduction,
-                                 ajustee_stockee(vraie, cote, orientation));
+  const BoiteMoyenne boite = boite_moyenne(static_cast<double>(vraie.largeur) / reduction,
+                                           static_cast<double>(vraie.hauteur) / reduction,
+                                           ajustee_stockee(vraie, cote, orientation));
   Reducteur reducteur(sortie, boite);
   std::vector<JSAMPLE> ligne(static_cast<std::size_t>(sortie.largeur) * 4);
   const bool plusieurs_passes = jpeg_has_multiple_scans(&c->info);

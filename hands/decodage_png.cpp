@@ -105,7 +105,7 @@ std::optional<ImageDecodee> decode_png(int fd, int cote, GCancellable* annulatio
   // The orientation is known once the header is read: an eXIf chunk comes
   // before the pixels.
   const int orientation = flux.orientation();
-  const Boite boite = boite_pour(taille.largeur, taille.hauteur, ajustee_stockee(taille, cote, orientation));
+  const BoiteMoyenne boite = boite_moyenne(taille.largeur, taille.hauteur, ajustee_stockee(taille, cote, orientation));
   Reducteur reducteur(taille, boite);
   std::vector<png_byte> ligne(static_cast<std::size_t>(taille.largeur) * 4);
   if (!lit_lignes(p, taille, reducteur, ligne.data(), annulation)) return std::nullopt;

@@ -3,6 +3,7 @@
 // without a single pixel.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 namespace pimola {
@@ -12,6 +13,11 @@ struct Taille {
   int hauteur;
   bool operator==(const Taille&) const = default;
 };
+
+// a / b rounded up, for a >= 0 and b > 0, without overflow for any int a.
+inline int divise_vers_le_haut(int a, int b) {
+  return static_cast<int>((static_cast<std::int64_t>(a) + b - 1) / b);
+}
 
 // The size of a largeur x hauteur picture fitted into a cote x cote square:
 // unchanged when it already fits (never enlarged); otherwise its longer side

@@ -7,12 +7,6 @@ namespace pimola {
 
 namespace {
 
-// x * a / 255 rounded to nearest, exact for all bytes, without a division.
-std::uint32_t multiplie(std::uint32_t x, std::uint32_t a) {
-  const std::uint32_t t = x * a + 128;
-  return (t + (t >> 8)) >> 8;
-}
-
 std::uint8_t divise(std::uint32_t x, std::uint32_t a) {
   return static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (x * 510 + a) / (2 * a)));
 }
@@ -21,7 +15,7 @@ std::uint32_t argb_premultiplie(const std::uint8_t* p) {
   const std::uint32_t a = p[3];
   // An opaque pixel, the whole of a photo, stays as it is: x * 255 / 255 = x.
   if (a == 255) return 0xff000000u | std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
-  return a << 24 | multiplie(p[0], a) << 16 | multiplie(p[1], a) << 8 | multiplie(p[2], a);
+  return a << 24 | multiplie_octet(p[0], a) << 16 | multiplie_octet(p[1], a) << 8 | multiplie_octet(p[2], a);
 }
 
 std::uint32_t* ligne(pixman_image_t* image, int y) {

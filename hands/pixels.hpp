@@ -22,6 +22,13 @@ using ImagePixman = std::unique_ptr<pixman_image_t, PixmanUnref>;
 // A transparent (all zero) premultiplied picture; null when it cannot be made.
 ImagePixman image_pixman_vide(int largeur, int hauteur);
 
+// x * a / 255 rounded to nearest, exact for all bytes, without a division:
+// a colour byte premultiplied by its alpha.
+inline std::uint32_t multiplie_octet(std::uint32_t x, std::uint32_t a) {
+  const std::uint32_t t = x * a + 128;
+  return (t + (t >> 8)) >> 8;
+}
+
 // n straight RGBA pixels premultiplied into a8r8g8b8 words.
 void premultiplie_rangee(const std::uint8_t* rgba, int n, std::uint32_t* argb);
 

@@ -1,7 +1,7 @@
 // Hand pictures prepared ahead on worker threads. The window starts the two
 // pictures of the exercise it foresees while the pupil looks at the feedback
 // (or while it builds itself at start), and takes them when the exercise
-// shows; a picture it did not foresee is prepared there and then, as before.
+// shows; a picture it did not foresee is prepared there and then.
 #pragma once
 
 #include <filesystem>

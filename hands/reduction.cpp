@@ -7,27 +7,19 @@ namespace pimola {
 
 namespace {
 
-int ceil_div(int a, int b) { return static_cast<int>((static_cast<std::int64_t>(a) + b - 1) / b); }
-
 int facteur(double etendue, int ajustee) {
   return std::max(1, static_cast<int>(std::floor(etendue / std::max(1, ajustee))));
 }
 
-// x * a / 255 rounded to nearest, exact for all bytes, as premultiplie() does.
-std::uint32_t multiplie(std::uint32_t x, std::uint32_t a) {
-  const std::uint32_t t = x * a + 128;
-  return (t + (t >> 8)) >> 8;
-}
-
 }  // namespace
 
-Boite boite_pour(double etendue_x, double etendue_y, Taille ajustee) {
+BoiteMoyenne boite_moyenne(double etendue_x, double etendue_y, Taille ajustee) {
   return {facteur(etendue_x, ajustee.largeur), facteur(etendue_y, ajustee.hauteur)};
 }
 
-Reducteur::Reducteur(Taille source, Boite boite)
+Reducteur::Reducteur(Taille source, BoiteMoyenne boite)
     : source_(source), boite_(boite),
-      reduite_{ceil_div(source.largeur, boite.kx), ceil_div(source.hauteur, boite.ky)} {
+      reduite_{divise_vers_le_haut(source.largeur, boite.kx), divise_vers_le_haut(source.hauteur, boite.ky)} {
   if (exact())
     droite_ = ImageRGBA(source.largeur, source.hauteur);
   else
@@ -52,8 +44,8 @@ void Reducteur::ajoute(int y, const std::uint8_t* rgba, int n, int x0, int dx) {
   int reste = boite_.kx - x0 % boite_.kx;
   for (int i = 0; i < n; ++i, rgba += 4) {
     const std::uint32_t a = rgba[3];
-    somme[0] += multiplie(rgba[0], a), somme[1] += multiplie(rgba[1], a);
-    somme[2] += multiplie(rgba[2], a), somme[3] += a;
+    somme[0] += multiplie_octet(rgba[0], a), somme[1] += multiplie_octet(rgba[1], a);
+    somme[2] += multiplie_octet(rgba[2], a), somme[3] += a;
     for (reste -= dx; reste <= 0; reste += boite_.kx) somme += 4;
   }
 }

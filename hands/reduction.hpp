@@ -17,21 +17,21 @@ namespace pimola {
 // largest whole factors with etendue / k >= the fitted size on each axis.
 // etendue is the picture's extent in decoded pixels (a JPEG decoded at 1/d
 // covers vraie / d of them).
-struct Boite {
+struct BoiteMoyenne {
   int kx = 1;
   int ky = 1;
-  bool operator==(const Boite&) const = default;
+  bool operator==(const BoiteMoyenne&) const = default;
 };
-Boite boite_pour(double etendue_x, double etendue_y, Taille ajustee);
+BoiteMoyenne boite_moyenne(double etendue_x, double etendue_y, Taille ajustee);
 
 class Reducteur {
 public:
   // For a decoded picture of the given size; the result is
   // ceil(source / k) on each axis. Throws std::bad_alloc like any container.
-  Reducteur(Taille source, Boite boite);
+  Reducteur(Taille source, BoiteMoyenne boite);
 
-  bool exact() const { return boite_ == Boite{}; }
-  Boite boite() const { return boite_; }
+  bool exact() const { return boite_ == BoiteMoyenne{}; }
+  BoiteMoyenne boite() const { return boite_; }
 
   // Adds n straight RGBA pixels of row y, the i-th at column x0 + i * dx
   // (dx > 0 lets the passes of an interlaced picture come in their order).
@@ -54,7 +54,7 @@ private:
   void ajoute_exact(int y, const std::uint8_t* rgba, int n, int x0, int dx);
 
   Taille source_;
-  Boite boite_;
+  BoiteMoyenne boite_;
   Taille reduite_;
   ImageRGBA droite_;
   // Premultiplied sums of every block: a block holds at most

@@ -77,7 +77,7 @@ Noyau cubique(double reduction) {
 Noyau identite() { return {1, 0, {pixman_fixed_1}}; }
 
 // The box that brings a reduction down to at most REDUCTION_MAX_CUBIQUE.
-int boite_pour(double reduction) {
+int boite_avant_cubique(double reduction) {
   if (reduction <= REDUCTION_MAX_CUBIQUE) return 1;
   return static_cast<int>(std::ceil(reduction / REDUCTION_MAX_CUBIQUE));
 }
@@ -89,10 +89,10 @@ int boite_pour(double reduction) {
 // of its phase, the first tap at the offset that cubique() assumed for that
 // phase. Indices are clamped to the picture: its edge is extended (pixman's PAD).
 PrisesAxe prises_ajustement(double etendue, int taille_source, int taille) {
-  const int boite = boite_pour(etendue / taille);
+  const int boite = boite_avant_cubique(etendue / taille);
   const double echelle = etendue / boite / taille;
   const Noyau noyau = echelle != 1.0 ? cubique(echelle) : identite();
-  PrisesAxe prises{boite, (taille_source + boite - 1) / boite, noyau.largeur, {}, {}};
+  PrisesAxe prises{boite, divise_vers_le_haut(taille_source, boite), noyau.largeur, {}, {}};
   const int phases = 1 << noyau.finesse, decalage_phase = 16 - noyau.finesse;
   std::vector<int> premieres(phases);
   for (int phase = 0; phase < phases; ++phase)

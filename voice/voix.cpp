@@ -9,7 +9,7 @@
 #include <string>
 
 #include "common/descripteur.hpp"
-#include "hands/ressources.hpp"
+#include "common/ressources.hpp"
 #include "sound/son.hpp"
 #include "texts/texts.hpp"
 

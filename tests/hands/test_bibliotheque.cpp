@@ -2,6 +2,8 @@
 #include <unistd.h>
 
 #include <map>
+#include <stdexcept>
+#include <string_view>
 #include <tuple>
 
 #include "hands/bibliotheque.hpp"
@@ -15,12 +17,32 @@ namespace {
 
 void touche(const fs::path& chemin) { essai::ecrit_fichier(chemin, ""); }
 
+// One list of the library as full paths.
+std::vector<fs::path> chemins(const Bibliotheque& images, Cote cote, Nature nature) {
+  std::vector<fs::path> resultat;
+  for (const std::string& nom : images.noms(cote, nature)) resultat.push_back(images.chemin(nom));
+  return resultat;
+}
+
+// The side or the face a whole word of a case names.
+Cote cote_du_mot(std::string_view texte) {
+  for (Cote cote : COTES)
+    if (mot(cote) == texte) return cote;
+  throw std::invalid_argument(std::string(texte));
+}
+
+Nature nature_du_mot(std::string_view texte) {
+  for (Nature nature : TOUTES_NATURES)
+    if (mot(nature) == texte) return nature;
+  throw std::invalid_argument(std::string(texte));
+}
+
 // Where each path of the library lies: path -> (side, nature).
 std::map<fs::path, std::pair<std::string, std::string>> places(const Bibliotheque& images) {
   std::map<fs::path, std::pair<std::string, std::string>> resultat;
   for (Cote cote : COTES)
     for (Nature nature : TOUTES_NATURES)
-      for (const auto& chemin : images.images(cote, nature)) {
+      for (const auto& chemin : chemins(images, cote, nature)) {
         EXPECT_FALSE(resultat.contains(chemin)) << chemin << " is in two lists";
         resultat[chemin] = {std::string(mot(cote)), std::string(mot(nature))};
       }
@@ -117,7 +139,7 @@ TEST(ScanImages, ListsAreInByteOrderOfFileNames) {
 
   const auto images = scan_images(dossier.chemin());
   std::vector<std::string> noms;
-  for (const auto& chemin : images.images(Cote::gauche, Nature::indifferent))
+  for (const auto& chemin : chemins(images, Cote::gauche, Nature::indifferent))
     noms.push_back(chemin.filename().native());
   EXPECT_EQ(noms, ordre);
   EXPECT_EQ(scan_images(dossier.chemin()), images);
@@ -136,9 +158,9 @@ TEST(ScanImages, CollectsEntriesOfAnyKindUnderTheFolderPathAsGiven) {
   // Neither the link to the folder nor the ".." is resolved in the paths.
   for (const fs::path& vu : {racine / "lien", racine / "autre" / ".." / "images"}) {
     const auto images = scan_images(vu);
-    EXPECT_EQ(images.images(Cote::gauche, Nature::indifferent),
+    EXPECT_EQ(chemins(images, Cote::gauche, Nature::indifferent),
               (std::vector<fs::path>{vu / "rep_gauche.png", vu / "vrai_gauche.gif"}));
-    EXPECT_EQ(images.images(Cote::droite, Nature::dos), std::vector<fs::path>{vu / "casse_droite_dos.jpg"});
+    EXPECT_EQ(chemins(images, Cote::droite, Nature::dos), std::vector<fs::path>{vu / "casse_droite_dos.jpg"});
   }
 }
 
@@ -174,7 +196,7 @@ fs::path p(const char* nom) { return fs::path("/m") / nom; }
 Bibliotheque bibliotheque(std::initializer_list<std::tuple<const char*, const char*, const char*>> chemins) {
   Bibliotheque images = bibliotheque_vide();
   for (const auto& [cote, nature, nom] : chemins)
-    images.ajoute(*cote_du_mot(cote), *nature_du_mot(nature), p(nom));
+    images.ajoute(cote_du_mot(cote), nature_du_mot(nature), p(nom));
   return images;
 }
 
@@ -235,7 +257,7 @@ TEST(ChoisirImage, DrawsUniformlyAmongTheCandidatesOfTheAskedNature) {
   for (const auto& c : cas) {
     SCOPED_TRACE(std::string(c.cote) + "/" + c.nature);
     std::map<fs::path, int> comptes;
-    for (int i = 0; i < TIRAGES; ++i) ++comptes[choisir_image(images, *cote_du_mot(c.cote), *nature_du_mot(c.nature), hasard).value()];
+    for (int i = 0; i < TIRAGES; ++i) ++comptes[choisir_image(images, cote_du_mot(c.cote), nature_du_mot(c.nature), hasard).value()];
     ASSERT_EQ(comptes.size(), c.probabilites.size());
     for (const auto& [chemin, probabilite] : c.probabilites)
       EXPECT_NEAR(comptes[chemin] / double(TIRAGES), probabilite, 0.015) << chemin;

@@ -11,7 +11,6 @@ namespace {
 struct Suivi {
   std::size_t utiles = 0;
   bool fini = false;
-  bool incomplet = false;
 };
 
 // Feeds the bytes in pieces of the given size, as reads of a file would.
@@ -23,7 +22,6 @@ Suivi suit(const std::string& octets, std::size_t morceau) {
     resultat.utiles += suivi.nourrit(reinterpret_cast<const std::uint8_t*>(piece.data()), piece.size());
   }
   resultat.fini = suivi.fini();
-  resultat.incomplet = suivi.incomplet();
   return resultat;
 }
 
@@ -33,15 +31,12 @@ void verifie_fin(const std::string& fichier) {
   for (std::size_t morceau : {std::size_t{1}, std::size_t{3}, std::size_t{7}, std::size_t{4096}}) {
     const Suivi entier = suit(fichier + "trailing bytes", morceau);
     EXPECT_TRUE(entier.fini) << "read by " << morceau;
-    EXPECT_FALSE(entier.incomplet);
     EXPECT_EQ(entier.utiles, fichier.size()) << "read by " << morceau;
   }
   for (std::size_t coupe = 0; coupe < fichier.size(); ++coupe) {
     const Suivi coupe_court = suit(fichier.substr(0, coupe), 5);
     ASSERT_FALSE(coupe_court.fini) << "cut at " << coupe;
-    if (coupe >= 8) {
-      ASSERT_TRUE(coupe_court.incomplet) << "cut at " << coupe;
-    }
+    ASSERT_EQ(coupe_court.utiles, coupe) << "cut at " << coupe;
   }
 }
 
@@ -83,9 +78,7 @@ TEST(SuiviFin, LeavesOtherFormatsToTheDecoder) {
   for (const std::string& octets : {std::string("GIF89a\x01\x00\x01\x00", 10), std::string("BM"),
                                     std::string("not a picture at all"), std::string()}) {
     const Suivi suivi = suit(octets, 3);
-    EXPECT_FALSE(suivi.incomplet) << octets;
+    EXPECT_FALSE(suivi.fini) << octets;
     EXPECT_EQ(suivi.utiles, octets.size());
   }
-  EXPECT_TRUE(suit(std::string("\x89PNG\r\n\x1a\n", 8), 3).incomplet);
-  EXPECT_TRUE(suit(std::string("\xff\xd8\xff", 3), 3).incomplet);
 }

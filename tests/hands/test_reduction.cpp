@@ -41,13 +41,13 @@ TEST(BoitePour, TakesTheLargestWholeFactorThatStaysAtLeastTheFit) {
   struct Cas {
     double x, y;
     Taille ajustee;
-    Boite boite;
+    BoiteMoyenne boite;
   };
   for (const Cas& c : {Cas{1000, 750, {294, 221}, {3, 3}}, Cas{294, 294, {294, 294}, {1, 1}},
                        Cas{587, 587, {294, 294}, {1, 1}}, Cas{588, 588, {294, 294}, {2, 2}},
                        Cas{10000, 8, {294, 1}, {34, 8}}, Cas{624.875, 468.75, {294, 221}, {2, 2}}}) {
     SCOPED_TRACE(std::to_string(c.x) + " x " + std::to_string(c.y));
-    EXPECT_EQ(boite_pour(c.x, c.y, c.ajustee), c.boite);
+    EXPECT_EQ(boite_moyenne(c.x, c.y, c.ajustee), c.boite);
   }
 }
 
@@ -79,7 +79,7 @@ TEST(Reducteur, AveragesPremultipliedBlocksIncludingCutOnes) {
 // as row by row, exact or reduced.
 TEST(Reducteur, GivesTheSamePictureWhateverTheOrderOfThePixels) {
   const ImageRGBA image = bruit(29, 21);
-  for (const Boite boite : {Boite{1, 1}, Boite{3, 2}, Boite{8, 5}}) {
+  for (const BoiteMoyenne boite : {BoiteMoyenne{1, 1}, BoiteMoyenne{3, 2}, BoiteMoyenne{8, 5}}) {
     SCOPED_TRACE(std::to_string(boite.kx) + " x " + std::to_string(boite.ky));
     Reducteur direct({29, 21}, boite), entrelace({29, 21}, boite);
     for (int y = 0; y < 21; ++y) direct.ajoute(y, image.pixels.data() + image.decalage(0, y), 29);

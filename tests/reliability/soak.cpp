@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/pimola-window-private.hpp"
-#include "hands/ressources.hpp"
+#include "hands/images_defaut.hpp"
 
 namespace {
 

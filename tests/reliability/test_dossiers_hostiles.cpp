@@ -11,7 +11,7 @@
 
 #include "hands/bibliotheque.hpp"
 #include "hands/preparation.hpp"
-#include "hands/ressources.hpp"
+#include "hands/images_defaut.hpp"
 #include "settings/config.hpp"
 #include "sound/son.hpp"
 #include "tests/reliability/outils.hpp"
@@ -176,7 +176,8 @@ TEST(DossierImagesHostile, ChaqueEntreeDonneImageOuPlaceholder) {
     std::size_t total = 0, vues = 0;
     for (Cote cote : COTES)
       for (Nature nature : TOUTES_NATURES)
-        for (const auto& chemin : images.images(cote, nature)) {
+        for (const auto& nom : images.noms(cote, nature)) {
+          const fs::path chemin = images.chemin(nom);
           ++total;
           const ImageRGBA canevas = prepare_image(chemin);
           vues += canevas.pixel(BTN_SIZE / 2, BTN_SIZE / 2) != COULEUR_PLACEHOLDER;
@@ -209,22 +210,34 @@ TEST(ImagesDefautHostiles, SeulsLesFichiersOrdinairesSontCopies) {
   EXPECT_EQ(nom_issue(issue), nom_issue(Issue::reussi));
 }
 
-TEST(ImagesDefautHostiles, UnDossierCibleEnLectureSeuleResteVide) {
-  DossierTemporaire d;
-  const fs::path source = d / "mains_defaut", cible = d / "home/mains";
-  fs::create_directories(source);
-  fs::create_directories(cible);
-  ecrit_fichier(source / "main_gauche.png", png_uni(4, 4));
-  const bool baisse = est_root();
-  if (baisse) donne_a_nobody(d.chemin());
-  fs::permissions(cible, fs::perms::owner_read | fs::perms::owner_exec);
-  const Issue issue = dans_enfant(
-      [&] {
-        installe_images_defaut(cible, source);
-        return fs::is_empty(cible);
-      },
-      baisse);
-  EXPECT_EQ(nom_issue(issue), nom_issue(Issue::reussi));
+// An empty default pictures folder the user cannot write to, or cannot list
+// (it may hold anything then), stays as it is, and nothing is left beside it.
+TEST(ImagesDefautHostiles, UnDossierCibleEnLectureSeuleOuIllisibleResteTel) {
+  const std::pair<const char*, fs::perms> cas[] = {
+      {"read-only", fs::perms::owner_read | fs::perms::owner_exec},
+      {"unreadable", fs::perms::owner_write | fs::perms::owner_exec},
+  };
+  for (const auto& [nom, droits] : cas) {
+    SCOPED_TRACE(nom);
+    DossierTemporaire d;
+    const fs::path source = d / "mains_defaut", cible = d / "home/mains";
+    fs::create_directories(source);
+    fs::create_directories(cible);
+    ecrit_fichier(source / "main_gauche.png", png_uni(4, 4));
+    const bool baisse = est_root();
+    if (baisse) donne_a_nobody(d.chemin());
+    fs::permissions(cible, droits);
+    const Issue issue = dans_enfant(
+        [&] {
+          installe_images_defaut(cible, source);
+          return true;
+        },
+        baisse);
+    EXPECT_EQ(nom_issue(issue), nom_issue(Issue::reussi));
+    fs::permissions(cible, fs::perms::owner_all);
+    EXPECT_TRUE(fs::is_empty(cible));
+    EXPECT_EQ(std::distance(fs::directory_iterator(d / "home"), fs::directory_iterator()), 1);
+  }
 }
 
 

@@ -1,11 +1,13 @@
 // A file-size limit (as school kiosks set) and a full disk during the
 // first-run copy: the game is never killed, and the default pictures folder
-// holds either nothing or the whole set, also after an earlier run was cut;
+// holds either nothing or the whole set, also after an earlier copy was killed;
 // a save past the limit leaves the settings file whole.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/inotify.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,9 +18,10 @@
 #include <set>
 #include <thread>
 
-#include "hands/ressources.hpp"
+#include "hands/images_defaut.hpp"
 #include "settings/config.hpp"
 #include "tests/reliability/clavier_externe.hpp"
+#include "tests/reliability/jeu_reel.hpp"
 #include "tests/reliability/outils.hpp"
 
 namespace pimola::fiabilite {
@@ -26,14 +29,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::set<std::string> noms(const fs::path& dossier) {
-  std::set<std::string> resultat;
-  std::error_code erreur;
-  for (fs::directory_iterator it(dossier, erreur); !erreur && it != fs::directory_iterator(); it.increment(erreur))
-    resultat.insert(it->path().filename().string());
-  return resultat;
-}
-
+using essai::noms;
 
 // Every picture of the set, whole, and nothing else.
 bool jeu_complet(const fs::path& cible, const fs::path& source) {
@@ -84,80 +80,32 @@ TEST(CopieInitiale, DisquePleinNeLaisseRienPuisToutAuDemarrageSuivant) {
 }
 
 
-// What a kill during the copy leaves (the temporary folder, part-filled) is
-// removed and the copy done again; a folder an earlier version filled in place
-// and a full disk cut (a picture shorter than installed) is finished.
-TEST(CopieInitiale, CopieInterrompueRepriseAuDemarrageSuivant) {
+// A copy killed half-way (here by SIGXFSZ at its default action, in the
+// middle of the second picture) leaves its own folder beside the pictures
+// folder and nothing under the folder's name; a later start removes that
+// leftover and copies the whole set.
+TEST(CopieInitiale, CopieTueeRetireeEtRefaiteAuDemarrageSuivant) {
   DossierTemporaire d;
   const fs::path source = source_de_trois(d), cible = d / "kavrel" / "mains";
-  ecrit_fichier(cible.parent_path() / "mains.copie-en-cours" / "a_gauche.png", "aaa");
+  const Issue tuee = dans_enfant([&] {
+    limite_taille(10000);
+    signal(SIGXFSZ, SIG_DFL);
+    installe_images_defaut(cible, source);
+    return false;
+  });
+  ASSERT_EQ(nom_issue(tuee), nom_issue(Issue::crash)) << "the copy was meant to be killed";
+  const std::set<std::string> restes = noms(cible.parent_path());
+  ASSERT_EQ(restes.size(), 1u);
+  EXPECT_TRUE(restes.begin()->starts_with(".mains.pimola-")) << *restes.begin();
+  EXPECT_FALSE(fs::exists(cible));
+
+  // A later start: the leftover has not changed for a minute.
+  const timespec il_y_a_deux_minutes[2] = {{time(nullptr) - 120, 0}, {time(nullptr) - 120, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, (cible.parent_path() / *restes.begin()).c_str(), il_y_a_deux_minutes, 0), 0);
+
   installe_images_defaut(cible, source);
   EXPECT_TRUE(jeu_complet(cible, source));
   EXPECT_EQ(noms(cible.parent_path()), std::set<std::string>{"mains"});
-
-  fs::remove_all(cible);
-  ecrit_fichier(cible / "a_gauche.png", std::string(6000, 'a'));
-  ecrit_fichier(cible / "b_droite.png", std::string(4096, 'b'));
-  installe_images_defaut(cible, source);
-  EXPECT_TRUE(jeu_complet(cible, source));
-}
-
-
-// Whether the running process ignores SIGXFSZ, as its /proc status shows.
-bool ignore_sigxfsz(pid_t pid) {
-  for (const std::string& ligne : essai::lignes("/proc/" + std::to_string(pid) + "/status")) {
-    if (ligne.starts_with("SigIgn:")) return (std::stoull(ligne.substr(7), nullptr, 16) >> (SIGXFSZ - 1)) & 1;
-  }
-  return false;
-}
-
-
-// The real game started in `home` under a file-size limit, with SIGXFSZ at
-// its default action as a shell gives it, alone on its own session bus.
-pid_t lance_le_jeu(const fs::path& home, rlim_t limite_octets) {
-  const pid_t pid = fork();
-  if (pid != 0) return pid;
-  signal(SIGXFSZ, SIG_DFL);
-  sigset_t aucun;
-  sigemptyset(&aucun);
-  sigprocmask(SIG_SETMASK, &aucun, nullptr);
-  rlimit limite{limite_octets, limite_octets};
-  setrlimit(RLIMIT_FSIZE, &limite);
-  setenv("HOME", home.c_str(), 1);
-  // Alone, whatever other game a test of the same session has open.
-  setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/pimola-bus", 1);
-  execl(PIMOLA_EXE, PIMOLA_EXE, nullptr);
-  _exit(127);
-}
-
-
-// Waits up to 30 s for the game's window while the game runs.
-std::optional<unsigned long> attend_la_fenetre(pid_t pid) {
-  int statut = 0;
-  for (int i = 0; i < 300 && waitpid(pid, &statut, WNOHANG) == 0; ++i) {
-    if (const auto fenetre = fenetre_du_jeu()) return fenetre;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  return std::nullopt;
-}
-
-
-// How the game stood when the test was done with it; it is then ended.
-struct Fin {
-  bool vivant = false;
-  bool ignore_sigxfsz = false;
-  int signal = 0;
-};
-
-Fin termine(pid_t pid) {
-  Fin fin;
-  int statut = 0;
-  fin.vivant = waitpid(pid, &statut, WNOHANG) == 0;
-  fin.ignore_sigxfsz = ignore_sigxfsz(pid);
-  if (fin.vivant) kill(pid, SIGTERM);
-  waitpid(pid, &statut, 0);
-  fin.signal = !fin.vivant && WIFSIGNALED(statut) ? WTERMSIG(statut) : 0;
-  return fin;
 }
 
 

@@ -1,4 +1,4 @@
-#include "hands/ressources.hpp"
+#include "common/ressources.hpp"
 
 #include <system_error>
 

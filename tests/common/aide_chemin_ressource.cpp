@@ -1,7 +1,7 @@
 // Prints where the resource "x" is found, or "-" when it is not.
 #include <cstdio>
 
-#include "hands/ressources.hpp"
+#include "common/ressources.hpp"
 
 int main() {
   const auto chemin = pimola::chemin_ressource("x");

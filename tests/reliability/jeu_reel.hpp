@@ -1,0 +1,30 @@
+// The real game started by a test in a home folder of its own: started, its
+// window awaited, then ended, with how it stood at the end.
+#pragma once
+
+#include <sys/resource.h>
+#include <sys/types.h>
+
+#include <filesystem>
+#include <optional>
+
+namespace pimola::fiabilite {
+
+// The real game started in `home` under a file-size limit (RLIM_INFINITY for
+// none), with SIGXFSZ at its default action as a shell gives it, alone on its
+// own session bus.
+pid_t lance_le_jeu(const std::filesystem::path& home, rlim_t limite_octets = RLIM_INFINITY);
+
+// Waits up to 30 s for the game's window while the game runs.
+std::optional<unsigned long> attend_la_fenetre(pid_t pid);
+
+// How the game stood when the test was done with it; it is then ended.
+struct Fin {
+  bool vivant = false;
+  bool ignore_sigxfsz = false;
+  int signal = 0;
+};
+
+Fin termine(pid_t pid);
+
+}  // namespace pimola::fiabilite
