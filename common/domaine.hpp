@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string_view>
 
 namespace pimola {
@@ -38,6 +39,20 @@ inline constexpr std::string_view mot(Nature nature) {
     case Nature::indifferent: break;
   }
   return "indifferent";
+}
+
+// The side or the face a whole word names; nothing for any other word (the
+// results file stores sides and faces by their words).
+inline constexpr std::optional<Cote> cote_du_mot(std::string_view texte) {
+  for (Cote cote : COTES)
+    if (mot(cote) == texte) return cote;
+  return std::nullopt;
+}
+
+inline constexpr std::optional<Nature> nature_du_mot(std::string_view texte) {
+  for (Nature nature : {Nature::paume, Nature::dos, Nature::indifferent})
+    if (mot(nature) == texte) return nature;
+  return std::nullopt;
 }
 
 }  // namespace pimola

@@ -25,15 +25,13 @@ std::vector<fs::path> chemins(const Bibliotheque& images, Cote cote, Nature natu
 }
 
 // The side or the face a whole word of a case names.
-Cote cote_du_mot(std::string_view texte) {
-  for (Cote cote : COTES)
-    if (mot(cote) == texte) return cote;
+Cote cote_du_cas(std::string_view texte) {
+  if (const auto cote = cote_du_mot(texte)) return *cote;
   throw std::invalid_argument(std::string(texte));
 }
 
-Nature nature_du_mot(std::string_view texte) {
-  for (Nature nature : TOUTES_NATURES)
-    if (mot(nature) == texte) return nature;
+Nature nature_du_cas(std::string_view texte) {
+  if (const auto nature = nature_du_mot(texte)) return *nature;
   throw std::invalid_argument(std::string(texte));
 }
 
@@ -196,7 +194,7 @@ fs::path p(const char* nom) { return fs::path("/m") / nom; }
 Bibliotheque bibliotheque(std::initializer_list<std::tuple<const char*, const char*, const char*>> chemins) {
   Bibliotheque images = bibliotheque_vide();
   for (const auto& [cote, nature, nom] : chemins)
-    images.ajoute(cote_du_mot(cote), nature_du_mot(nature), p(nom));
+    images.ajoute(cote_du_cas(cote), nature_du_cas(nature), p(nom));
   return images;
 }
 
@@ -257,7 +255,7 @@ TEST(ChoisirImage, DrawsUniformlyAmongTheCandidatesOfTheAskedNature) {
   for (const auto& c : cas) {
     SCOPED_TRACE(std::string(c.cote) + "/" + c.nature);
     std::map<fs::path, int> comptes;
-    for (int i = 0; i < TIRAGES; ++i) ++comptes[choisir_image(images, cote_du_mot(c.cote), nature_du_mot(c.nature), hasard).value()];
+    for (int i = 0; i < TIRAGES; ++i) ++comptes[choisir_image(images, cote_du_cas(c.cote), nature_du_cas(c.nature), hasard).value()];
     ASSERT_EQ(comptes.size(), c.probabilites.size());
     for (const auto& [chemin, probabilite] : c.probabilites)
       EXPECT_NEAR(comptes[chemin] / double(TIRAGES), probabilite, 0.015) << chemin;
