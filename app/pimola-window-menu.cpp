@@ -1,7 +1,7 @@
-// The settings menu: its fourteen settings elements and the About button,
-// keyboard focus on opening, the pictures folder dialog and the handlers of
-// level, random position, voice, mode and language. Every handler writes the
-// settings at once, then does its effect.
+// The settings menu: its controls bound to the window's actions, keyboard
+// focus on opening, the chosen pictures folder and the effects of the level,
+// random position, mode and language actions. Every effect writes the
+// settings at once, then does its work.
 #include "app/pimola-window-private.hpp"
 
 #include "common/protege.hpp"
@@ -41,13 +41,11 @@ GtkWidget* rangee(const std::string& texte, GtkWidget* partenaire) {
 }
 
 
-GtkWidget* liste_deroulante(const std::vector<std::string>& entrees, guint choisie) {
+GtkWidget* liste_deroulante(const std::vector<std::string>& entrees) {
   std::vector<const char*> chaines;
   for (const auto& entree : entrees) chaines.push_back(entree.c_str());
   chaines.push_back(nullptr);
-  GtkWidget* liste = gtk_drop_down_new_from_strings(chaines.data());
-  gtk_drop_down_set_selected(GTK_DROP_DOWN(liste), choisie);
-  return liste;
+  return gtk_drop_down_new_from_strings(chaines.data());
 }
 
 
@@ -58,31 +56,70 @@ guint position_langue(std::string_view code) {
 }
 
 
-void on_mode(GtkDropDown* liste, GParamSpec*, PimolaWindow* self) noexcept {
-  protege("on_mode", [&] { self->_on_mode_change(liste); });
+// A drop-down kept in step with a stateful action: choosing an entry asks the
+// action for that entry's state, and the action's state selects its entry.
+struct LienListe {
+  const char* action;
+  GVariant* (*etat)(guint entree);  // nothing for an entry without a state
+  guint (*entree)(GVariant* etat);
+};
+
+const LienListe LIEN_MODE{
+    "mode", [](guint i) { return g_variant_new_string(i == 1 ? "objets" : "mains"); },
+    [](GVariant* etat) { return guint{std::string_view(g_variant_get_string(etat, nullptr)) == "objets"}; }};
+
+const LienListe LIEN_NIVEAU{
+    "level", [](guint i) { return g_variant_new_int32(static_cast<gint32>(i) + 1); },
+    [](GVariant* etat) { return static_cast<guint>(std::max(g_variant_get_int32(etat) - 1, 0)); }};
+
+const LienListe LIEN_LANGUE{
+    "language",
+    [](guint i) {
+      return i < LANGUE_NOMS.size() ? g_variant_new_string(std::string(LANGUE_NOMS[i].first).c_str())
+                                    : nullptr;
+    },
+    [](GVariant* etat) { return position_langue(g_variant_get_string(etat, nullptr)); }};
+
+
+const LienListe& lien_de(GtkDropDown* liste) {
+  return *static_cast<const LienListe*>(g_object_get_data(G_OBJECT(liste), "pimola-lien"));
 }
-void on_niveau(GtkDropDown* liste, GParamSpec*, PimolaWindow* self) noexcept {
-  protege("on_niveau", [&] { self->_on_niveau_change(liste); });
+
+
+void selectionne_etat(GtkDropDown* liste, GAction* action) {
+  g_autoptr(GVariant) etat = g_action_get_state(action);
+  gtk_drop_down_set_selected(liste, lien_de(liste).entree(etat));
 }
-void on_position(GtkSwitch* interrupteur, GParamSpec*, PimolaWindow* self) noexcept {
-  protege("on_position", [&] { self->_on_position_change(interrupteur); });
-}
-void on_voix(GtkSwitch* interrupteur, GParamSpec*, PimolaWindow* self) noexcept {
-  protege("on_voix", [&] { self->_on_voix_change(interrupteur); });
-}
-void on_langue(GtkDropDown* liste, GParamSpec*, PimolaWindow* self) noexcept {
-  protege("on_langue", [&] {
-    const guint i = gtk_drop_down_get_selected(liste);
-    if (i < LANGUE_NOMS.size()) self->_choisir_langue(LANGUE_NOMS[i].first);
+
+
+// A choice the action refuses leaves the entry of the state in force selected.
+void on_liste_choisie(GtkDropDown* liste, GParamSpec*, PimolaWindow* self) noexcept {
+  protege("on_liste_choisie", [&] {
+    const LienListe& lien = lien_de(liste);
+    if (GVariant* etat = lien.etat(gtk_drop_down_get_selected(liste)))
+      g_action_group_change_action_state(G_ACTION_GROUP(self), lien.action, etat);
+    selectionne_etat(liste, g_action_map_lookup_action(G_ACTION_MAP(self), lien.action));
   });
 }
-void on_dossier(PimolaWindow* self) noexcept {
-  protege("on_dossier", [&] { self->_choisir_dossier_images(); });
+
+
+void on_etat_action(GObject* action, GParamSpec*, GtkDropDown* liste) noexcept {
+  protege("on_etat_action", [&] { selectionne_etat(liste, G_ACTION(action)); });
 }
 
 
-void relie(GtkWidget* controle, const char* signal, GCallback gestion, PimolaWindow* self) {
-  g_signal_connect_object(controle, signal, gestion, self, GConnectFlags(0));
+// The drop-down shows the action's state, is greyed with it, and asks it for
+// a change; its handlers go with it.
+void lie_liste(PimolaWindow* self, GtkWidget* controle, const LienListe& lien) {
+  GtkDropDown* liste = GTK_DROP_DOWN(controle);
+  GAction* action = g_action_map_lookup_action(G_ACTION_MAP(self), lien.action);
+  g_object_set_data(G_OBJECT(liste), "pimola-lien", const_cast<LienListe*>(&lien));
+  selectionne_etat(liste, action);
+  g_object_bind_property(action, "enabled", liste, "sensitive", G_BINDING_SYNC_CREATE);
+  g_signal_connect_object(action, "notify::state", G_CALLBACK(on_etat_action), liste,
+                          GConnectFlags(0));
+  g_signal_connect_object(liste, "notify::selected", G_CALLBACK(on_liste_choisie), self,
+                          GConnectFlags(0));
 }
 
 
@@ -125,30 +162,30 @@ void remplit_mode(PimolaWindow* self, GtkWidget* boite) {
   petit_et_pale(astuce);
   GtkWidget* rang = rangee(self->t("menu_mode"), astuce);
   ajoute(boite, rang);
-  GtkWidget* mode = liste_deroulante({self->t("mode_mains"), self->t("mode_objets")},
-                                     mode_objets(self->etat->config) ? 1 : 0);
+  GtkWidget* mode = liste_deroulante({self->t("mode_mains"), self->t("mode_objets")});
   lie_etiquette(mode, gtk_widget_get_first_child(rang));
-  relie(mode, "notify::selected", G_CALLBACK(on_mode), self);
+  lie_liste(self, mode, LIEN_MODE);
   ajoute(boite, mode);
 }
 
 
-void remplit_dossier(PimolaWindow* self, GtkWidget* boite) {
-  GtkWidget* dossier = gtk_button_new_with_label(self->t("menu_dossier_images").c_str());
-  g_signal_connect_object(dossier, "clicked", G_CALLBACK(on_dossier), self, G_CONNECT_SWAPPED);
-  ajoute(boite, dossier);
+GtkWidget* bouton_action(const std::string& texte, const char* action) {
+  GtkWidget* bouton = gtk_button_new_with_label(texte.c_str());
+  gtk_actionable_set_action_name(GTK_ACTIONABLE(bouton), action);
+  return bouton;
 }
 
 
 void remplit_niveau(PimolaWindow* self, GtkWidget* boite) {
   GtkWidget* label = etiquette(self->t("menu_niveau"));
   ajoute(boite, label);
-  const int n = niveau(self->etat->config);
-  GtkWidget* liste = liste_deroulante({"1", "2", "3", "4"}, static_cast<guint>(n - 1));
+  std::vector<std::string> niveaux;
+  for (int n = 1; n <= NIVEAU_MAX; ++n) niveaux.push_back(std::to_string(n));
+  GtkWidget* liste = liste_deroulante(niveaux);
   lie_etiquette(liste, label);
-  relie(liste, "notify::selected", G_CALLBACK(on_niveau), self);
+  lie_liste(self, liste, LIEN_NIVEAU);
   ajoute(boite, liste);
-  self->_label_niveau_desc = GTK_LABEL(etiquette(self->t(cle_niveau(n))));
+  self->_label_niveau_desc = GTK_LABEL(etiquette(self->t(cle_niveau(niveau(self->etat->config)))));
   gtk_label_set_wrap(self->_label_niveau_desc, TRUE);
   petit_et_pale(GTK_WIDGET(self->_label_niveau_desc));
   ajoute(boite, GTK_WIDGET(self->_label_niveau_desc));
@@ -157,29 +194,16 @@ void remplit_niveau(PimolaWindow* self, GtkWidget* boite) {
 }
 
 
-// A switch at the end of a row labelled with the text of `cle`, in the state
-// the record gives, named by that label for a screen reader.
-void remplit_interrupteur(PimolaWindow* self, GtkWidget* boite, std::string_view cle, bool actif,
-                          GCallback gestion) {
+// A switch at the end of a row labelled with the text of `cle`, bound to the
+// action of its setting, named by that label for a screen reader.
+void remplit_interrupteur(PimolaWindow* self, GtkWidget* boite, std::string_view cle,
+                          const char* action) {
   GtkWidget* interrupteur = gtk_switch_new();
   gtk_widget_set_valign(interrupteur, GTK_ALIGN_CENTER);
-  gtk_switch_set_active(GTK_SWITCH(interrupteur), actif);
-  relie(interrupteur, "notify::active", gestion, self);
+  gtk_actionable_set_action_name(GTK_ACTIONABLE(interrupteur), action);
   GtkWidget* rang = rangee(self->t(cle), interrupteur);
   lie_etiquette(interrupteur, gtk_widget_get_first_child(rang));
   ajoute(boite, rang);
-}
-
-
-void remplit_position(PimolaWindow* self, GtkWidget* boite) {
-  remplit_interrupteur(self, boite, "menu_position_aleatoire", position_aleatoire(self->etat->config),
-                       G_CALLBACK(on_position));
-}
-
-
-// The voice switch sits right after the random-position row.
-void remplit_voix(PimolaWindow* self, GtkWidget* boite) {
-  remplit_interrupteur(self, boite, "menu_voix", voix_active(self->etat->config), G_CALLBACK(on_voix));
 }
 
 
@@ -188,9 +212,9 @@ void remplit_langue(PimolaWindow* self, GtkWidget* boite) {
   ajoute(boite, label);
   std::vector<std::string> noms;
   for (const auto& [code, nom] : LANGUE_NOMS) noms.emplace_back(nom);
-  GtkWidget* liste = liste_deroulante(noms, position_langue(self->etat->lang));
+  GtkWidget* liste = liste_deroulante(noms);
   lie_etiquette(liste, label);
-  relie(liste, "notify::selected", G_CALLBACK(on_langue), self);
+  lie_liste(self, liste, LIEN_LANGUE);
   ajoute(boite, liste);
 }
 
@@ -224,16 +248,17 @@ void _PimolaWindow::_remplit_popover() {
   GtkWidget* boite = boite_menu();
   remplit_mode(this, boite);
   separe(boite);
-  remplit_dossier(this, boite);
+  ajoute(boite, bouton_action(t("menu_dossier_images"), "win.pictures-folder"));
   separe(boite);
   remplit_niveau(this, boite);
   separe(boite);
-  remplit_position(this, boite);
-  remplit_voix(this, boite);
+  remplit_interrupteur(this, boite, "menu_position_aleatoire", "win.random-position");
+  // The voice switch sits right after the random-position row.
+  remplit_interrupteur(this, boite, "menu_voix", "win.voice");
   separe(boite);
   remplit_langue(this, boite);
   separe(boite);
-  ajoute(boite, _construit_bouton_a_propos());
+  ajoute(boite, bouton_action(t("a_propos"), "win.about"));
   // A change of language refills the menu from within the drop-down's own
   // notification: the old content lives on until the main loop is idle, so
   // that the drop-down can finish its work after the handler returns.
@@ -278,25 +303,43 @@ void _PimolaWindow::_on_dossier_choisi(const std::optional<std::filesystem::path
 }
 
 
-void _PimolaWindow::_on_niveau_change(GtkDropDown* liste) {
-  const int n = static_cast<int>(gtk_drop_down_get_selected(liste)) + 1;
+bool _PimolaWindow::_change_niveau(GVariant* valeur) {
+  const int n = g_variant_get_int32(valeur);
+  if (n < 1 || n > NIVEAU_MAX) return false;
   change_niveau(etat->config, n);
   sauvegarde_config(etat->config, etat->options.chemins);
-  gtk_label_set_text(_label_niveau_desc, t(cle_niveau(n)).c_str());
+  if (_label_niveau_desc) gtk_label_set_text(_label_niveau_desc, t(cle_niveau(n)).c_str());
   _nouvelle_serie();
+  return true;
 }
 
 
-void _PimolaWindow::_on_position_change(GtkSwitch* interrupteur) {
-  change_position_aleatoire(etat->config, gtk_switch_get_active(interrupteur));
+bool _PimolaWindow::_change_position(GVariant* valeur) {
+  change_position_aleatoire(etat->config, g_variant_get_boolean(valeur));
   sauvegarde_config(etat->config, etat->options.chemins);
+  return true;
 }
 
 
-void _PimolaWindow::_on_mode_change(GtkDropDown* liste) {
-  change_mode_objets(etat->config, gtk_drop_down_get_selected(liste) != 0);
+bool _PimolaWindow::_change_mode(GVariant* valeur) {
+  const std::string_view mode = g_variant_get_string(valeur, nullptr);
+  if (mode != "mains" && mode != "objets") return false;
+  change_mode_objets(etat->config, mode == "objets");
   sauvegarde_config(etat->config, etat->options.chemins);
   _nouvelle_serie();
+  return true;
+}
+
+
+// One of the eight languages only.
+bool _PimolaWindow::_change_langue(GVariant* valeur) {
+  const std::string_view code = g_variant_get_string(valeur, nullptr);
+  for (const auto& [langue, nom] : LANGUE_NOMS)
+    if (langue == code) {
+      _choisir_langue(code);
+      return true;
+    }
+  return false;
 }
 
 

@@ -116,7 +116,6 @@ struct _PimolaWindow {
   void _construit_ui();
   GtkWidget* _construit_logo_kavrel();
   void _ouvre_site_kavrel();
-  GtkWidget* _construit_bouton_a_propos();
   GtkWindow* _ouvre_a_propos();
 
   // Series: the rules decide, these show what they say.
@@ -150,9 +149,12 @@ struct _PimolaWindow {
   bool _focus_premier_controle_popover();
   void _choisir_dossier_images();
   void _on_dossier_choisi(const std::optional<std::filesystem::path>& dossier);
-  void _on_niveau_change(GtkDropDown* dropdown);
-  void _on_position_change(GtkSwitch* interrupteur);
-  void _on_mode_change(GtkDropDown* dropdown);
+  // The effects of the settings' actions (pimola-window-actions.cpp): false
+  // for a value the setting does not take.
+  bool _change_niveau(GVariant* valeur);
+  bool _change_position(GVariant* valeur);
+  bool _change_mode(GVariant* valeur);
+  bool _change_langue(GVariant* valeur);
   void _choisir_langue(std::string_view code);
 
   // Spoken instructions (pimola-window-voix.cpp).
@@ -160,7 +162,11 @@ struct _PimolaWindow {
   void _annonce_consigne();
   void _annule_voix();
   void _ecoute_clic_consigne();
-  void _on_voix_change(GtkSwitch* interrupteur);
+  bool _change_voix(GVariant* valeur);
+
+  // Actions.
+  void _installe_actions();
+  void _maj_reponse_possible();
 
   // Keyboard, screen reader, focus, a window that never jumps.
   void _prepare_acces();

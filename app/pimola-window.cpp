@@ -140,9 +140,6 @@ void on_clic_left(PimolaWindow* self) noexcept {
 void on_clic_right(PimolaWindow* self) noexcept {
   protege("on_clic_right", [&] { self->_clique(Slot::right); });
 }
-void on_rejouer(PimolaWindow* self) noexcept {
-  protege("on_rejouer", [&] { self->_nouvelle_serie(); });
-}
 void on_popover_show(PimolaWindow* self) noexcept {
   protege("on_popover_show", [&] { self->_focus_popover_au_show(); });
 }
@@ -246,7 +243,7 @@ void construit_bas(PimolaWindow* self, GtkBox* racine) {
   gtk_box_append(racine, GTK_WIDGET(self->_label_consigne));
   self->_bouton_rejouer = GTK_BUTTON(gtk_button_new_with_label(self->t("rejouer").c_str()));
   gtk_widget_set_halign(GTK_WIDGET(self->_bouton_rejouer), GTK_ALIGN_CENTER);
-  relie_clic(self, self->_bouton_rejouer, on_rejouer);
+  gtk_actionable_set_action_name(GTK_ACTIONABLE(self->_bouton_rejouer), "win.replay");
   gtk_widget_set_visible(GTK_WIDGET(self->_bouton_rejouer), FALSE);
   gtk_box_append(racine, GTK_WIDGET(self->_bouton_rejouer));
 }
@@ -269,6 +266,7 @@ void _PimolaWindow::_construit_ui() {
   construit_page_objets(this);
   construit_bas(this, GTK_BOX(racine));
   _ecoute_clic_consigne();
+  _installe_actions();
   _prepare_menu();
   _prepare_acces();
   // Pictures are made at the window's scale factor; moved to a screen of

@@ -49,7 +49,8 @@ bool position_aleatoire(const Config& config);
 // A string value literally (the empty string names the current folder, ".");
 // anything else the default pictures folder.
 std::filesystem::path dossier_images(const Config& config, const CheminsUtilisateur& c = chemins());
-int niveau(const Config& config);        // 1..4 (1 for anything else)
+inline constexpr int NIVEAU_MAX = 4;
+int niveau(const Config& config);        // 1..NIVEAU_MAX (1 for anything else)
 bool mode_objets(const Config& config);  // true only for exactly "objets"
 // Spoken instructions: on unless the record holds "voix" false.
 bool voix_active(const Config& config);

@@ -119,8 +119,26 @@ bool repond(PimolaWindow* fenetre, bool juste) {
 }
 
 
-void repond_vite(PimolaWindow* fenetre, bool juste) {
-  fenetre->_clique(slot_de(fenetre, juste));
+bool active_action(PimolaWindow* fenetre, const char* action, GVariant* parametre) {
+  g_autoptr(GVariant) garde = parametre ? g_variant_ref_sink(parametre) : nullptr;
+  GActionGroup* groupe = G_ACTION_GROUP(fenetre);
+  if (!g_action_group_get_action_enabled(groupe, action)) return false;
+  g_action_group_activate_action(groupe, action, parametre);
+  return true;
+}
+
+
+bool repond_vite(PimolaWindow* fenetre, bool juste) {
+  const bool gauche = slot_de(fenetre, juste) == Slot::left;
+  // An answer always schedules the advance to the next exercise.
+  return active_action(fenetre, "answer", g_variant_new_string(gauche ? "left" : "right")) &&
+         fenetre->etat->source_enchainement != 0;
+}
+
+
+void choisit_langue(PimolaWindow* fenetre, std::string_view code) {
+  g_action_group_change_action_state(G_ACTION_GROUP(fenetre), "language",
+                                     g_variant_new_string(std::string(code).c_str()));
 }
 
 
