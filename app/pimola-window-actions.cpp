@@ -110,6 +110,7 @@ void _PimolaWindow::_installe_actions() {
 // not during the pause after an answer nor on the end screen. A disabled
 // action leaves the key to the focused widget.
 void _PimolaWindow::_maj_reponse_possible() {
+  if (!_popover) return;  // the window is going
   const bool possible = !gtk_widget_get_visible(GTK_WIDGET(_popover)) &&
                         gtk_widget_get_sensitive(GTK_WIDGET(_bouton_du_slot(Slot::left)));
   g_simple_action_set_enabled(action_simple(this, "answer"), possible);

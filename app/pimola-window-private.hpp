@@ -85,7 +85,9 @@ struct EtatFenetre {
 struct _PimolaWindow {
   AdwApplicationWindow parent_instance;
 
-  // Borrowed: the widget tree owns them.
+  // Template widgets (ui/pimola-window.ui); the widget tree owns them.
+  AdwHeaderBar* _barre;
+  GtkBox* _racine;  // the game below the header bar
   GtkMenuButton* _menu_toggle;
   GtkPopover* _popover;
   GtkLabel* _label_niveau_desc;
@@ -103,6 +105,7 @@ struct _PimolaWindow {
   GtkButton* button_right_obj;
   GtkLabel* _label_consigne;
   GtkButton* _bouton_rejouer;
+  // Borrowed: the widget tree owns them.
   GtkWidget* _logo;  // nothing when the logo could not be loaded
 
   // Owned: made in init, deleted in finalize.
