@@ -11,41 +11,20 @@
 #include <string>
 #include <vector>
 
+#include "app/pimola-menu.hpp"
 #include "hands/bibliotheque.hpp"
 
 using namespace pimola;
 
 namespace {
 
-GtkWidget* etiquette(const std::string& texte) {
-  GtkWidget* label = gtk_label_new(texte.c_str());
-  gtk_label_set_xalign(GTK_LABEL(label), 0.0f);
-  return label;
-}
-
-
-void petit_et_pale(GtkWidget* label) {
-  gtk_widget_add_css_class(label, "dim-label");
-  gtk_widget_add_css_class(label, "caption");
-}
-
-
-// A row whose first label takes the free width, pushing its partner to the end.
-GtkWidget* rangee(const std::string& texte, GtkWidget* partenaire) {
-  GtkWidget* boite = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 8);
-  GtkWidget* label = etiquette(texte);
-  gtk_widget_set_hexpand(label, TRUE);
-  gtk_box_append(GTK_BOX(boite), label);
-  gtk_box_append(GTK_BOX(boite), partenaire);
-  return boite;
-}
-
-
-GtkWidget* liste_deroulante(const std::vector<std::string>& entrees) {
+// The entries of a drop-down, as strings.
+void pose_entrees(GtkDropDown* liste, const std::vector<std::string>& entrees) {
   std::vector<const char*> chaines;
   for (const auto& entree : entrees) chaines.push_back(entree.c_str());
   chaines.push_back(nullptr);
-  return gtk_drop_down_new_from_strings(chaines.data());
+  g_autoptr(GtkStringList) modele = gtk_string_list_new(chaines.data());
+  gtk_drop_down_set_model(liste, G_LIST_MODEL(modele));
 }
 
 
@@ -126,8 +105,6 @@ void lie_liste(PimolaWindow* self, GtkWidget* controle, const LienListe& lien) {
 std::string cle_niveau(int n) { return "niveau_desc_" + std::to_string(n); }
 
 
-void ajoute(GtkWidget* boite, GtkWidget* enfant) { gtk_box_append(GTK_BOX(boite), enfant); }
-
 
 // A screen reader names the control by the label that shows its purpose. A
 // drop-down takes the keyboard focus on a button of its own, which some
@@ -143,82 +120,28 @@ void lie_etiquette(GtkWidget* controle, GtkWidget* label) {
 }
 
 
-void separe(GtkWidget* boite) { ajoute(boite, gtk_separator_new(GTK_ORIENTATION_HORIZONTAL)); }
 
-
-GtkWidget* boite_menu() {
-  GtkWidget* boite = gtk_box_new(GTK_ORIENTATION_VERTICAL, 8);
-  gtk_widget_set_margin_top(boite, 10);
-  gtk_widget_set_margin_bottom(boite, 10);
-  gtk_widget_set_margin_start(boite, 10);
-  gtk_widget_set_margin_end(boite, 10);
-  gtk_widget_set_size_request(boite, 260, -1);
-  return boite;
+// New entries for a drop-down bound to an action: the action's state stays
+// selected, and replacing the entries asks the action for nothing.
+void renomme_entrees(PimolaWindow* self, GtkDropDown* liste, const std::vector<std::string>& entrees) {
+  g_signal_handlers_block_matched(liste, G_SIGNAL_MATCH_FUNC, 0, 0, nullptr,
+                                  reinterpret_cast<gpointer>(on_liste_choisie), nullptr);
+  pose_entrees(liste, entrees);
+  selectionne_etat(liste, g_action_map_lookup_action(G_ACTION_MAP(self), lien_de(liste).action));
+  g_signal_handlers_unblock_matched(liste, G_SIGNAL_MATCH_FUNC, 0, 0, nullptr,
+                                    reinterpret_cast<gpointer>(on_liste_choisie), nullptr);
 }
 
 
-void remplit_mode(PimolaWindow* self, GtkWidget* boite) {
-  GtkWidget* astuce = gtk_label_new(self->t("astuce_echap").c_str());
-  petit_et_pale(astuce);
-  GtkWidget* rang = rangee(self->t("menu_mode"), astuce);
-  ajoute(boite, rang);
-  GtkWidget* mode = liste_deroulante({self->t("mode_mains"), self->t("mode_objets")});
-  lie_etiquette(mode, gtk_widget_get_first_child(rang));
-  lie_liste(self, mode, LIEN_MODE);
-  ajoute(boite, mode);
+void lie_etiquettes(PimolaMenu* m) {
+  lie_etiquette(GTK_WIDGET(m->mode), GTK_WIDGET(m->label_mode));
+  lie_etiquette(GTK_WIDGET(m->niveau), GTK_WIDGET(m->label_niveau));
+  gtk_accessible_update_relation(GTK_ACCESSIBLE(m->niveau), GTK_ACCESSIBLE_RELATION_DESCRIBED_BY,
+                                 m->niveau_desc, nullptr, -1);
+  lie_etiquette(GTK_WIDGET(m->position), GTK_WIDGET(m->label_position));
+  lie_etiquette(GTK_WIDGET(m->voix), GTK_WIDGET(m->label_voix));
+  lie_etiquette(GTK_WIDGET(m->langue), GTK_WIDGET(m->label_langue));
 }
-
-
-GtkWidget* bouton_action(const std::string& texte, const char* action) {
-  GtkWidget* bouton = gtk_button_new_with_label(texte.c_str());
-  gtk_actionable_set_action_name(GTK_ACTIONABLE(bouton), action);
-  return bouton;
-}
-
-
-void remplit_niveau(PimolaWindow* self, GtkWidget* boite) {
-  GtkWidget* label = etiquette(self->t("menu_niveau"));
-  ajoute(boite, label);
-  std::vector<std::string> niveaux;
-  for (int n = 1; n <= NIVEAU_MAX; ++n) niveaux.push_back(std::to_string(n));
-  GtkWidget* liste = liste_deroulante(niveaux);
-  lie_etiquette(liste, label);
-  lie_liste(self, liste, LIEN_NIVEAU);
-  ajoute(boite, liste);
-  self->_label_niveau_desc = GTK_LABEL(etiquette(self->t(cle_niveau(niveau(self->etat->config)))));
-  gtk_label_set_wrap(self->_label_niveau_desc, TRUE);
-  petit_et_pale(GTK_WIDGET(self->_label_niveau_desc));
-  ajoute(boite, GTK_WIDGET(self->_label_niveau_desc));
-  gtk_accessible_update_relation(GTK_ACCESSIBLE(liste), GTK_ACCESSIBLE_RELATION_DESCRIBED_BY,
-                                 self->_label_niveau_desc, nullptr, -1);
-}
-
-
-// A switch at the end of a row labelled with the text of `cle`, bound to the
-// action of its setting, named by that label for a screen reader.
-void remplit_interrupteur(PimolaWindow* self, GtkWidget* boite, std::string_view cle,
-                          const char* action) {
-  GtkWidget* interrupteur = gtk_switch_new();
-  gtk_widget_set_valign(interrupteur, GTK_ALIGN_CENTER);
-  gtk_actionable_set_action_name(GTK_ACTIONABLE(interrupteur), action);
-  GtkWidget* rang = rangee(self->t(cle), interrupteur);
-  lie_etiquette(interrupteur, gtk_widget_get_first_child(rang));
-  ajoute(boite, rang);
-}
-
-
-void remplit_langue(PimolaWindow* self, GtkWidget* boite) {
-  GtkWidget* label = etiquette(self->t("menu_langue"));
-  ajoute(boite, label);
-  std::vector<std::string> noms;
-  for (const auto& [code, nom] : LANGUE_NOMS) noms.emplace_back(nom);
-  GtkWidget* liste = liste_deroulante(noms);
-  lie_etiquette(liste, label);
-  lie_liste(self, liste, LIEN_LANGUE);
-  ajoute(boite, liste);
-}
-
-gboolean relache_ancien_menu(gpointer) noexcept { return G_SOURCE_REMOVE; }
 
 
 void on_ouvre_menu(GtkMenuButton*, gpointer donnees) noexcept {
@@ -238,34 +161,46 @@ void _PimolaWindow::_prepare_menu() {
 
 
 void _PimolaWindow::_assure_menu() {
-  if (!gtk_popover_get_child(_popover)) _remplit_popover();
+  if (!_menu) _remplit_popover();
 }
 
 
-// Every control takes its state from the record before its handler is
-// connected, so filling the menu writes nothing and starts nothing.
+// Every control takes its state from the actions, which hold the record's,
+// so filling the menu writes nothing and starts nothing.
 void _PimolaWindow::_remplit_popover() {
-  GtkWidget* boite = boite_menu();
-  remplit_mode(this, boite);
-  separe(boite);
-  ajoute(boite, bouton_action(t("menu_dossier_images"), "win.pictures-folder"));
-  separe(boite);
-  remplit_niveau(this, boite);
-  separe(boite);
-  remplit_interrupteur(this, boite, "menu_position_aleatoire", "win.random-position");
-  // The voice switch sits right after the random-position row.
-  remplit_interrupteur(this, boite, "menu_voix", "win.voice");
-  separe(boite);
-  remplit_langue(this, boite);
-  separe(boite);
-  ajoute(boite, bouton_action(t("a_propos"), "win.about"));
-  // A change of language refills the menu from within the drop-down's own
-  // notification: the old content lives on until the main loop is idle, so
-  // that the drop-down can finish its work after the handler returns.
-  if (GtkWidget* ancien = gtk_popover_get_child(_popover))
-    g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, relache_ancien_menu, g_object_ref(ancien),
-                    g_object_unref);
-  gtk_popover_set_child(_popover, boite);
+  _menu = pimola_menu_new();
+  std::vector<std::string> niveaux, langues;
+  for (int n = 1; n <= NIVEAU_MAX; ++n) niveaux.push_back(std::to_string(n));
+  for (const auto& [code, nom] : LANGUE_NOMS) langues.emplace_back(nom);
+  pose_entrees(_menu->niveau, niveaux);
+  pose_entrees(_menu->langue, langues);
+  pose_entrees(_menu->mode, {t("mode_mains"), t("mode_objets")});
+  lie_liste(this, GTK_WIDGET(_menu->mode), LIEN_MODE);
+  lie_liste(this, GTK_WIDGET(_menu->niveau), LIEN_NIVEAU);
+  lie_liste(this, GTK_WIDGET(_menu->langue), LIEN_LANGUE);
+  _etiquette_menu();
+  lie_etiquettes(_menu);
+  gtk_popover_set_child(_popover, GTK_WIDGET(_menu));
+}
+
+
+// The menu's texts in the window's language, set again in place after a
+// change of language.
+void _PimolaWindow::_etiquette_menu() {
+  if (!_menu) return;
+  const auto ecrit = [this](GtkLabel* label, std::string_view cle) {
+    gtk_label_set_text(label, t(cle).c_str());
+  };
+  ecrit(_menu->label_mode, "menu_mode");
+  ecrit(_menu->astuce, "astuce_echap");
+  renomme_entrees(this, _menu->mode, {t("mode_mains"), t("mode_objets")});
+  gtk_button_set_label(_menu->dossier, t("menu_dossier_images").c_str());
+  ecrit(_menu->label_niveau, "menu_niveau");
+  ecrit(_menu->niveau_desc, cle_niveau(niveau(etat->config)));
+  ecrit(_menu->label_position, "menu_position_aleatoire");
+  ecrit(_menu->label_voix, "menu_voix");
+  ecrit(_menu->label_langue, "menu_langue");
+  gtk_button_set_label(_menu->a_propos, t("a_propos").c_str());
 }
 
 
@@ -308,7 +243,7 @@ bool _PimolaWindow::_change_niveau(GVariant* valeur) {
   if (n < 1 || n > NIVEAU_MAX) return false;
   change_niveau(etat->config, n);
   sauvegarde_config(etat->config, etat->options.chemins);
-  if (_label_niveau_desc) gtk_label_set_text(_label_niveau_desc, t(cle_niveau(n)).c_str());
+  if (_menu) gtk_label_set_text(_menu->niveau_desc, t(cle_niveau(n)).c_str());
   _nouvelle_serie();
   return true;
 }
@@ -352,7 +287,7 @@ void _PimolaWindow::_choisir_langue(std::string_view code) {
   sauvegarde_config(etat->config, etat->options.chemins);
   gtk_window_set_title(GTK_WINDOW(this), t("title").c_str());
   gtk_button_set_label(_bouton_rejouer, t("rejouer").c_str());
-  _remplit_popover();
+  _etiquette_menu();
   _nomme_controles();
   _maj_entete();
   _montre_consigne();

@@ -1,8 +1,13 @@
 // The window's fields and operations, shared by the files that make it up:
-// construction (pimola-window.cpp), the series (pimola-window-serie.cpp), the
-// settings menu (pimola-window-menu.cpp), the maker's logo
-// (pimola-window-logo.cpp) and the About window (pimola-window-a-propos.cpp).
-// Tests include it to reach the widgets.
+// construction from its template (pimola-window.cpp, ui/pimola-window.ui),
+// the actions (pimola-window-actions.cpp), the series
+// (pimola-window-serie.cpp), the settings menu (pimola-window-menu.cpp, its
+// content in pimola-menu.cpp), the pictures folder dialog
+// (pimola-window-dossier.cpp), the spoken instructions
+// (pimola-window-voix.cpp), keyboard and screen reader
+// (pimola-window-acces.cpp), the maker's logo (pimola-window-logo.cpp) and
+// the About window (pimola-window-a-propos.cpp). Tests include it to read the
+// widgets and the state.
 #pragma once
 
 #include <filesystem>
@@ -14,6 +19,7 @@
 
 #include "app/apres_image.hpp"
 #include "app/debut.hpp"
+#include "app/pimola-menu.hpp"
 #include "app/pimola-window.hpp"
 #include "app/plan_mains.hpp"
 #include "app/serie.hpp"
@@ -90,7 +96,6 @@ struct _PimolaWindow {
   GtkBox* _racine;  // the game below the header bar
   GtkMenuButton* _menu_toggle;
   GtkPopover* _popover;
-  GtkLabel* _label_niveau_desc;
   GtkLabel* _label_entete;
   GtkStack* _mode_stack;
   GtkBox* _boutons_box;
@@ -106,7 +111,8 @@ struct _PimolaWindow {
   GtkLabel* _label_consigne;
   GtkButton* _bouton_rejouer;
   // Borrowed: the widget tree owns them.
-  GtkWidget* _logo;  // nothing when the logo could not be loaded
+  GtkWidget* _logo;   // nothing when the logo could not be loaded
+  PimolaMenu* _menu;  // the settings menu's content, nothing until it is built
 
   // Owned: made in init, deleted in finalize.
   pimola::EtatFenetre* etat;
@@ -148,6 +154,7 @@ struct _PimolaWindow {
   void _prepare_menu();
   void _assure_menu();
   void _remplit_popover();
+  void _etiquette_menu();
   void _focus_popover_au_show();
   bool _focus_premier_controle_popover();
   void _choisir_dossier_images();

@@ -179,3 +179,26 @@ TEST_F(Actions, MenuOpensTheMenuAndQuitClosesTheWindow) {
   if (!garde) fenetre = nullptr;
   else g_object_remove_weak_pointer(G_OBJECT(fenetre), &garde);
 }
+
+
+// A change of language says the menu again in place: the same controls, the
+// mode's entries in the new language with the mode in force still chosen,
+// and no new series.
+TEST_F(Actions, ALanguageChangeRelabelsTheMenuInPlace) {
+  config["mode"] = "objets";
+  ouvre();
+  repond_vite(fenetre, true);
+  avance_maintenant(fenetre);
+  const ControlesMenu avant = controles_menu(fenetre);
+  ASSERT_TRUE(avant.langue);
+  choisit_langue(fenetre, "en");
+  const ControlesMenu apres = controles_menu(fenetre);
+  EXPECT_EQ(apres.boite, avant.boite);
+  EXPECT_EQ(apres.mode, avant.mode);
+  EXPECT_EQ(entree_choisie(apres.mode), texte("en", "mode_objets"));
+  EXPECT_EQ(gtk_label_get_text(apres.label_mode), texte("en", "menu_mode"));
+  EXPECT_EQ(gtk_button_get_label(apres.a_propos), texte("en", "a_propos"));
+  EXPECT_EQ(entree_choisie(apres.langue), "English");
+  EXPECT_EQ(config_ecrite()["mode"], "objets");
+  EXPECT_EQ(etat().serie.exercice_n(), 2);
+}
