@@ -54,6 +54,19 @@ bool itere_jusqu_a(const std::function<bool()>& condition, int delai_max_ms) {
 }
 
 
+bool attend_une_image(GtkWidget* widget) {
+  GdkFrameClock* horloge = gtk_widget_get_frame_clock(widget);
+  if (!horloge) return false;
+  bool peinte = false;
+  const gulong id = g_signal_connect_swapped(
+      horloge, "after-paint", G_CALLBACK(+[](bool* drapeau) { *drapeau = true; }), &peinte);
+  gtk_widget_queue_draw(widget);
+  const bool vue = itere_jusqu_a([&] { return peinte; });
+  g_signal_handler_disconnect(horloge, id);
+  return vue;
+}
+
+
 void itere_en_attente() {
   while (g_main_context_iteration(nullptr, FALSE)) {
   }

@@ -34,6 +34,10 @@ void ecrit_mains(const std::filesystem::path& dossier);
 // Runs the main loop until the condition holds or the time is out.
 bool itere_jusqu_a(const std::function<bool()>& condition, int delai_max_ms = 5000);
 
+// Runs the main loop until the widget's next frame is painted, so that what
+// was changed before is laid out and drawn; false when no frame comes.
+bool attend_une_image(GtkWidget* widget);
+
 // Runs what the main loop has ready, without waiting.
 void itere_en_attente();
 
