@@ -3,6 +3,7 @@
 // key press is meant, and the picture that was asked for framed in green
 // after a mistake.
 #include <array>
+#include <utility>
 
 #include "tests/app/fixture_fenetre.hpp"
 
@@ -31,9 +32,14 @@ std::pair<Taille, Taille> tailles(PimolaWindow* fenetre) {
   int minimum = 0;
   gtk_widget_measure(w, GTK_ORIENTATION_HORIZONTAL, -1, &minimum, &voulue.largeur, nullptr, nullptr);
   gtk_widget_measure(w, GTK_ORIENTATION_VERTICAL, -1, &minimum, &voulue.hauteur, nullptr, nullptr);
-  // The display's answer to a new size comes a few frames later, or never.
+  // The display's answer to a new size comes a frame or more later: the size
+  // is read once two painted frames in a row show the same.
   const auto eue = [w] { return Taille{gtk_widget_get_width(w), gtk_widget_get_height(w)}; };
-  itere_jusqu_a([&] { return eue() == voulue; });
+  Taille precedente{-1, -1};
+  itere_jusqu_a([&] {
+    attend_une_image(w);
+    return std::exchange(precedente, eue()) == eue();
+  });
   return {voulue, eue()};
 }
 
