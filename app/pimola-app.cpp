@@ -5,7 +5,9 @@
 #include "common/glib_ptr.hpp"
 #include "common/protege.hpp"
 
+#include <initializer_list>
 #include <utility>
+#include <vector>
 
 struct _PimolaApp {
   AdwApplication parent_instance;
@@ -29,6 +31,35 @@ static void charge_style() {
 }
 
 
+// Closing every window ends the game.
+static void on_quit(GSimpleAction*, GVariant*, gpointer app) noexcept {
+  pimola::protege("on_quit", [&] {
+    std::vector<pimola::RefPtr<GtkWindow>> fenetres;
+    for (GList* l = gtk_application_get_windows(GTK_APPLICATION(app)); l; l = l->next)
+      fenetres.push_back(pimola::make_ref(GTK_WINDOW(l->data)));
+    for (const auto& fenetre : fenetres) gtk_window_destroy(fenetre.get());
+  });
+}
+
+
+// The keys of the actions: F10 opens the menu, as in every application of
+// the desktop; the arrow keys, of the main keyboard or the keypad, answer the
+// picture on their side.
+static void pose_actions(GtkApplication* app) {
+  static const GActionEntry quitter[] = {{"quit", on_quit, nullptr, nullptr, nullptr, {}}};
+  g_action_map_add_action_entries(G_ACTION_MAP(app), quitter, G_N_ELEMENTS(quitter), app);
+  const auto touches = [app](const char* action, std::initializer_list<const char*> liste) {
+    std::vector<const char*> accels(liste);
+    accels.push_back(nullptr);
+    gtk_application_set_accels_for_action(app, action, accels.data());
+  };
+  touches("app.quit", {"<Control>q"});
+  touches("win.menu", {"F10"});
+  touches("win.answer::left", {"Left", "KP_Left"});
+  touches("win.answer::right", {"Right", "KP_Right"});
+}
+
+
 // Before the toolkit starts, which takes most of the start-up: the first
 // pictures are then prepared on the other processors meanwhile.
 static void pimola_app_startup(GApplication* app) {
@@ -39,6 +70,7 @@ static void pimola_app_startup(GApplication* app) {
     });
   G_APPLICATION_CLASS(pimola_app_parent_class)->startup(app);
   pimola::protege("pimola_app_startup", charge_style);
+  pimola::protege("pimola_app_startup", [&] { pose_actions(GTK_APPLICATION(app)); });
 }
 
 

@@ -176,7 +176,7 @@ static void pimola_results_window_finalize(GObject* objet) noexcept {
 
 
 static void pimola_results_window_class_init(PimolaResultsWindowClass* klass) {
-  pimola_enregistre_ressources();
+  pimola::enregistre_ressources();
   g_type_ensure(PIMOLA_TYPE_CHART);
   GObjectClass* objet = G_OBJECT_CLASS(klass);
   GtkWidgetClass* widget = GTK_WIDGET_CLASS(klass);

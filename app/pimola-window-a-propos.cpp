@@ -1,4 +1,5 @@
-// The About window, opened by the last button of the settings menu: the
+// The About window, opened by the "about" action (the settings menu's last
+// button): the
 // version, the maker's website, the game's licence, and the origin and
 // licence of the default hand pictures, which are not the maker's own work.
 #include "app/pimola-window-private.hpp"
@@ -19,18 +20,7 @@ constexpr const char* MAINS_COPYRIGHT =
     "Hand pictures made from the \xe2\x80\x9craised-hand\xe2\x80\x9d and "
     "\xe2\x80\x9craised-back-of-hand\xe2\x80\x9d drawings";
 
-void on_a_propos(PimolaWindow* self) noexcept {
-  protege("on_a_propos", [&] { self->_ouvre_a_propos(); });
-}
-
 }  // namespace
-
-
-GtkWidget* _PimolaWindow::_construit_bouton_a_propos() {
-  GtkWidget* bouton = gtk_button_new_with_label(t("a_propos").c_str());
-  g_signal_connect_object(bouton, "clicked", G_CALLBACK(on_a_propos), this, G_CONNECT_SWAPPED);
-  return bouton;
-}
 
 
 // libadwaita 1.6 deprecates this window for a dialog that 1.2 lacks; the

@@ -19,26 +19,8 @@ void nomme(GtkWidget* controle, const std::string& nom) {
 }
 
 
-// The arrow keys, from the main keyboard or the keypad, without a modifier
-// that would make them a shortcut of something else.
-std::optional<Slot> slot_de_touche(guint touche, GdkModifierType modificateurs) {
-  const auto accords = GDK_CONTROL_MASK | GDK_ALT_MASK | GDK_SUPER_MASK | GDK_SHIFT_MASK;
-  if (modificateurs & accords) return std::nullopt;
-  if (touche == GDK_KEY_Left || touche == GDK_KEY_KP_Left) return Slot::left;
-  if (touche == GDK_KEY_Right || touche == GDK_KEY_KP_Right) return Slot::right;
-  return std::nullopt;
-}
-
-
-gboolean on_touche(GtkEventControllerKey*, guint touche, guint, GdkModifierType modificateurs,
-                   PimolaWindow* self) noexcept {
-  return protege(
-      "on_touche",
-      [&]() -> gboolean {
-        const auto slot = slot_de_touche(touche, modificateurs);
-        return slot && self->_repond_au_clavier(*slot);
-      },
-      gboolean{FALSE});
+void on_menu_visible(PimolaWindow* self) noexcept {
+  protege("on_menu_visible", [&] { self->_maj_reponse_possible(); });
 }
 
 }  // namespace
@@ -65,13 +47,10 @@ void _PimolaWindow::_nomme_controles() {
 void _PimolaWindow::_prepare_acces() {
   for (GtkPicture* image : {_picture_left, _picture_right, _picture_left_obj, _picture_right_obj})
     gtk_accessible_update_state(GTK_ACCESSIBLE(image), GTK_ACCESSIBLE_STATE_HIDDEN, TRUE, -1);
-  // F10 opens the settings menu, as in every application of the desktop.
-  gtk_menu_button_set_primary(_menu_toggle, TRUE);
-  // Captured at the window, before the arrow keys move focus between buttons.
-  GtkEventController* clavier = gtk_event_controller_key_new();
-  gtk_event_controller_set_propagation_phase(clavier, GTK_PHASE_CAPTURE);
-  g_signal_connect_object(clavier, "key-pressed", G_CALLBACK(on_touche), this, GConnectFlags(0));
-  gtk_widget_add_controller(GTK_WIDGET(this), clavier);
+  // The arrow keys answer through the "answer" action; it is disabled while
+  // the menu is open, so that they move in the menu then.
+  g_signal_connect_object(_popover, "notify::visible", G_CALLBACK(on_menu_visible), this,
+                          G_CONNECT_SWAPPED);
   _nomme_controles();
   _fixe_hauteur();
 }
@@ -116,6 +95,7 @@ void _PimolaWindow::_garde_focus_dans_le_jeu() {
 // the game, where the next Space could open the menu: the game area holds it
 // for the pause instead, and Space or Enter there does nothing.
 void _PimolaWindow::_apres_reponse(bool juste) {
+  _maj_reponse_possible();
   _garde_focus_dans_le_jeu();
   const Serie& serie = etat->serie;
   if (juste || !serie.cible()) return;
@@ -127,6 +107,7 @@ void _PimolaWindow::_apres_reponse(bool juste) {
 // The next exercise, the no-pictures message or the end screen: the frame of
 // the last mistake goes, and the focus is where the next key press is meant.
 void _PimolaWindow::_apres_avance() {
+  _maj_reponse_possible();
   for (GtkButton* b : {button_left, button_right, button_left_obj, button_right_obj})
     gtk_widget_remove_css_class(GTK_WIDGET(b), "reponse-attendue");
   GtkWidget* gauche = GTK_WIDGET(_bouton_du_slot(Slot::left));

@@ -1,7 +1,7 @@
-// The settings menu: its fourteen settings elements and the About button,
-// keyboard focus on opening, the pictures folder dialog and the handlers of
-// level, random position, voice, mode and language. Every handler writes the
-// settings at once, then does its effect.
+// The settings menu: its controls bound to the window's actions, keyboard
+// focus on opening, the chosen pictures folder and the effects of the level,
+// random position, mode and language actions. Every effect writes the
+// settings at once, then does its work.
 #include "app/pimola-window-private.hpp"
 
 #include "common/protege.hpp"
@@ -11,43 +11,20 @@
 #include <string>
 #include <vector>
 
+#include "app/pimola-menu.hpp"
 #include "hands/bibliotheque.hpp"
 
 using namespace pimola;
 
 namespace {
 
-GtkWidget* etiquette(const std::string& texte) {
-  GtkWidget* label = gtk_label_new(texte.c_str());
-  gtk_label_set_xalign(GTK_LABEL(label), 0.0f);
-  return label;
-}
-
-
-void petit_et_pale(GtkWidget* label) {
-  gtk_widget_add_css_class(label, "dim-label");
-  gtk_widget_add_css_class(label, "caption");
-}
-
-
-// A row whose first label takes the free width, pushing its partner to the end.
-GtkWidget* rangee(const std::string& texte, GtkWidget* partenaire) {
-  GtkWidget* boite = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 8);
-  GtkWidget* label = etiquette(texte);
-  gtk_widget_set_hexpand(label, TRUE);
-  gtk_box_append(GTK_BOX(boite), label);
-  gtk_box_append(GTK_BOX(boite), partenaire);
-  return boite;
-}
-
-
-GtkWidget* liste_deroulante(const std::vector<std::string>& entrees, guint choisie) {
+// The entries of a drop-down, as strings.
+void pose_entrees(GtkDropDown* liste, const std::vector<std::string>& entrees) {
   std::vector<const char*> chaines;
   for (const auto& entree : entrees) chaines.push_back(entree.c_str());
   chaines.push_back(nullptr);
-  GtkWidget* liste = gtk_drop_down_new_from_strings(chaines.data());
-  gtk_drop_down_set_selected(GTK_DROP_DOWN(liste), choisie);
-  return liste;
+  g_autoptr(GtkStringList) modele = gtk_string_list_new(chaines.data());
+  gtk_drop_down_set_model(liste, G_LIST_MODEL(modele));
 }
 
 
@@ -58,38 +35,75 @@ guint position_langue(std::string_view code) {
 }
 
 
-void on_mode(GtkDropDown* liste, GParamSpec*, PimolaWindow* self) noexcept {
-  protege("on_mode", [&] { self->_on_mode_change(liste); });
+// A drop-down kept in step with a stateful action: choosing an entry asks the
+// action for that entry's state, and the action's state selects its entry.
+struct LienListe {
+  const char* action;
+  GVariant* (*etat)(guint entree);  // nothing for an entry without a state
+  guint (*entree)(GVariant* etat);
+};
+
+const LienListe LIEN_MODE{
+    "mode", [](guint i) { return g_variant_new_string(i == 1 ? "objets" : "mains"); },
+    [](GVariant* etat) { return guint{std::string_view(g_variant_get_string(etat, nullptr)) == "objets"}; }};
+
+const LienListe LIEN_NIVEAU{
+    "level", [](guint i) { return g_variant_new_int32(static_cast<gint32>(i) + 1); },
+    [](GVariant* etat) { return static_cast<guint>(std::max(g_variant_get_int32(etat) - 1, 0)); }};
+
+const LienListe LIEN_LANGUE{
+    "language",
+    [](guint i) {
+      return i < LANGUE_NOMS.size() ? g_variant_new_string(std::string(LANGUE_NOMS[i].first).c_str())
+                                    : nullptr;
+    },
+    [](GVariant* etat) { return position_langue(g_variant_get_string(etat, nullptr)); }};
+
+
+const LienListe& lien_de(GtkDropDown* liste) {
+  return *static_cast<const LienListe*>(g_object_get_data(G_OBJECT(liste), "pimola-lien"));
 }
-void on_niveau(GtkDropDown* liste, GParamSpec*, PimolaWindow* self) noexcept {
-  protege("on_niveau", [&] { self->_on_niveau_change(liste); });
+
+
+void selectionne_etat(GtkDropDown* liste, GAction* action) {
+  g_autoptr(GVariant) etat = g_action_get_state(action);
+  gtk_drop_down_set_selected(liste, lien_de(liste).entree(etat));
 }
-void on_position(GtkSwitch* interrupteur, GParamSpec*, PimolaWindow* self) noexcept {
-  protege("on_position", [&] { self->_on_position_change(interrupteur); });
-}
-void on_voix(GtkSwitch* interrupteur, GParamSpec*, PimolaWindow* self) noexcept {
-  protege("on_voix", [&] { self->_on_voix_change(interrupteur); });
-}
-void on_langue(GtkDropDown* liste, GParamSpec*, PimolaWindow* self) noexcept {
-  protege("on_langue", [&] {
-    const guint i = gtk_drop_down_get_selected(liste);
-    if (i < LANGUE_NOMS.size()) self->_choisir_langue(LANGUE_NOMS[i].first);
+
+
+// A choice the action refuses leaves the entry of the state in force selected.
+void on_liste_choisie(GtkDropDown* liste, GParamSpec*, PimolaWindow* self) noexcept {
+  protege("on_liste_choisie", [&] {
+    const LienListe& lien = lien_de(liste);
+    if (GVariant* etat = lien.etat(gtk_drop_down_get_selected(liste)))
+      g_action_group_change_action_state(G_ACTION_GROUP(self), lien.action, etat);
+    selectionne_etat(liste, g_action_map_lookup_action(G_ACTION_MAP(self), lien.action));
   });
 }
-void on_dossier(PimolaWindow* self) noexcept {
-  protege("on_dossier", [&] { self->_choisir_dossier_images(); });
+
+
+void on_etat_action(GObject* action, GParamSpec*, GtkDropDown* liste) noexcept {
+  protege("on_etat_action", [&] { selectionne_etat(liste, G_ACTION(action)); });
 }
 
 
-void relie(GtkWidget* controle, const char* signal, GCallback gestion, PimolaWindow* self) {
-  g_signal_connect_object(controle, signal, gestion, self, GConnectFlags(0));
+// The drop-down shows the action's state, is greyed with it, and asks it for
+// a change; its handlers go with it.
+void lie_liste(PimolaWindow* self, GtkWidget* controle, const LienListe& lien) {
+  GtkDropDown* liste = GTK_DROP_DOWN(controle);
+  GAction* action = g_action_map_lookup_action(G_ACTION_MAP(self), lien.action);
+  g_object_set_data(G_OBJECT(liste), "pimola-lien", const_cast<LienListe*>(&lien));
+  selectionne_etat(liste, action);
+  g_object_bind_property(action, "enabled", liste, "sensitive", G_BINDING_SYNC_CREATE);
+  g_signal_connect_object(action, "notify::state", G_CALLBACK(on_etat_action), liste,
+                          GConnectFlags(0));
+  g_signal_connect_object(liste, "notify::selected", G_CALLBACK(on_liste_choisie), self,
+                          GConnectFlags(0));
 }
 
 
 std::string cle_niveau(int n) { return "niveau_desc_" + std::to_string(n); }
 
-
-void ajoute(GtkWidget* boite, GtkWidget* enfant) { gtk_box_append(GTK_BOX(boite), enfant); }
 
 
 // A screen reader names the control by the label that shows its purpose. A
@@ -106,103 +120,28 @@ void lie_etiquette(GtkWidget* controle, GtkWidget* label) {
 }
 
 
-void separe(GtkWidget* boite) { ajoute(boite, gtk_separator_new(GTK_ORIENTATION_HORIZONTAL)); }
 
-
-GtkWidget* boite_menu() {
-  GtkWidget* boite = gtk_box_new(GTK_ORIENTATION_VERTICAL, 8);
-  gtk_widget_set_margin_top(boite, 10);
-  gtk_widget_set_margin_bottom(boite, 10);
-  gtk_widget_set_margin_start(boite, 10);
-  gtk_widget_set_margin_end(boite, 10);
-  gtk_widget_set_size_request(boite, 260, -1);
-  return boite;
+// New entries for a drop-down bound to an action: the action's state stays
+// selected, and replacing the entries asks the action for nothing.
+void renomme_entrees(PimolaWindow* self, GtkDropDown* liste, const std::vector<std::string>& entrees) {
+  g_signal_handlers_block_matched(liste, G_SIGNAL_MATCH_FUNC, 0, 0, nullptr,
+                                  reinterpret_cast<gpointer>(on_liste_choisie), nullptr);
+  pose_entrees(liste, entrees);
+  selectionne_etat(liste, g_action_map_lookup_action(G_ACTION_MAP(self), lien_de(liste).action));
+  g_signal_handlers_unblock_matched(liste, G_SIGNAL_MATCH_FUNC, 0, 0, nullptr,
+                                    reinterpret_cast<gpointer>(on_liste_choisie), nullptr);
 }
 
 
-void remplit_mode(PimolaWindow* self, GtkWidget* boite) {
-  GtkWidget* astuce = gtk_label_new(self->t("astuce_echap").c_str());
-  petit_et_pale(astuce);
-  GtkWidget* rang = rangee(self->t("menu_mode"), astuce);
-  ajoute(boite, rang);
-  GtkWidget* mode = liste_deroulante({self->t("mode_mains"), self->t("mode_objets")},
-                                     mode_objets(self->etat->config) ? 1 : 0);
-  lie_etiquette(mode, gtk_widget_get_first_child(rang));
-  relie(mode, "notify::selected", G_CALLBACK(on_mode), self);
-  ajoute(boite, mode);
+void lie_etiquettes(PimolaMenu* m) {
+  lie_etiquette(GTK_WIDGET(m->mode), GTK_WIDGET(m->label_mode));
+  lie_etiquette(GTK_WIDGET(m->niveau), GTK_WIDGET(m->label_niveau));
+  gtk_accessible_update_relation(GTK_ACCESSIBLE(m->niveau), GTK_ACCESSIBLE_RELATION_DESCRIBED_BY,
+                                 m->niveau_desc, nullptr, -1);
+  lie_etiquette(GTK_WIDGET(m->position), GTK_WIDGET(m->label_position));
+  lie_etiquette(GTK_WIDGET(m->voix), GTK_WIDGET(m->label_voix));
+  lie_etiquette(GTK_WIDGET(m->langue), GTK_WIDGET(m->label_langue));
 }
-
-
-void remplit_dossier(PimolaWindow* self, GtkWidget* boite) {
-  GtkWidget* dossier = gtk_button_new_with_label(self->t("menu_dossier_images").c_str());
-  g_signal_connect_object(dossier, "clicked", G_CALLBACK(on_dossier), self, G_CONNECT_SWAPPED);
-  ajoute(boite, dossier);
-}
-
-
-// "1" to NIVEAU_MAX, the entries of the level drop-down.
-std::vector<std::string> noms_niveaux() {
-  std::vector<std::string> noms;
-  for (int n = 1; n <= NIVEAU_MAX; ++n) noms.push_back(std::to_string(n));
-  return noms;
-}
-
-
-void remplit_niveau(PimolaWindow* self, GtkWidget* boite) {
-  GtkWidget* label = etiquette(self->t("menu_niveau"));
-  ajoute(boite, label);
-  const int n = niveau(self->etat->config);
-  GtkWidget* liste = liste_deroulante(noms_niveaux(), static_cast<guint>(n - 1));
-  lie_etiquette(liste, label);
-  relie(liste, "notify::selected", G_CALLBACK(on_niveau), self);
-  ajoute(boite, liste);
-  self->_label_niveau_desc = GTK_LABEL(etiquette(self->t(cle_niveau(n))));
-  gtk_label_set_wrap(self->_label_niveau_desc, TRUE);
-  petit_et_pale(GTK_WIDGET(self->_label_niveau_desc));
-  ajoute(boite, GTK_WIDGET(self->_label_niveau_desc));
-  gtk_accessible_update_relation(GTK_ACCESSIBLE(liste), GTK_ACCESSIBLE_RELATION_DESCRIBED_BY,
-                                 self->_label_niveau_desc, nullptr, -1);
-}
-
-
-// A switch at the end of a row labelled with the text of `cle`, in the state
-// the record gives, named by that label for a screen reader.
-void remplit_interrupteur(PimolaWindow* self, GtkWidget* boite, std::string_view cle, bool actif,
-                          GCallback gestion) {
-  GtkWidget* interrupteur = gtk_switch_new();
-  gtk_widget_set_valign(interrupteur, GTK_ALIGN_CENTER);
-  gtk_switch_set_active(GTK_SWITCH(interrupteur), actif);
-  relie(interrupteur, "notify::active", gestion, self);
-  GtkWidget* rang = rangee(self->t(cle), interrupteur);
-  lie_etiquette(interrupteur, gtk_widget_get_first_child(rang));
-  ajoute(boite, rang);
-}
-
-
-void remplit_position(PimolaWindow* self, GtkWidget* boite) {
-  remplit_interrupteur(self, boite, "menu_position_aleatoire", position_aleatoire(self->etat->config),
-                       G_CALLBACK(on_position));
-}
-
-
-// The voice switch sits right after the random-position row.
-void remplit_voix(PimolaWindow* self, GtkWidget* boite) {
-  remplit_interrupteur(self, boite, "menu_voix", voix_active(self->etat->config), G_CALLBACK(on_voix));
-}
-
-
-void remplit_langue(PimolaWindow* self, GtkWidget* boite) {
-  GtkWidget* label = etiquette(self->t("menu_langue"));
-  ajoute(boite, label);
-  std::vector<std::string> noms;
-  for (const auto& [code, nom] : LANGUE_NOMS) noms.emplace_back(nom);
-  GtkWidget* liste = liste_deroulante(noms, position_langue(self->etat->lang));
-  lie_etiquette(liste, label);
-  relie(liste, "notify::selected", G_CALLBACK(on_langue), self);
-  ajoute(boite, liste);
-}
-
-gboolean relache_ancien_menu(gpointer) noexcept { return G_SOURCE_REMOVE; }
 
 
 void on_ouvre_menu(GtkMenuButton*, gpointer donnees) noexcept {
@@ -222,33 +161,46 @@ void _PimolaWindow::_prepare_menu() {
 
 
 void _PimolaWindow::_assure_menu() {
-  if (!gtk_popover_get_child(_popover)) _remplit_popover();
+  if (!_menu) _remplit_popover();
 }
 
 
-// Every control takes its state from the record before its handler is
-// connected, so filling the menu writes nothing and starts nothing.
+// Every control takes its state from the actions, which hold the record's,
+// so filling the menu writes nothing and starts nothing.
 void _PimolaWindow::_remplit_popover() {
-  GtkWidget* boite = boite_menu();
-  remplit_mode(this, boite);
-  separe(boite);
-  remplit_dossier(this, boite);
-  separe(boite);
-  remplit_niveau(this, boite);
-  separe(boite);
-  remplit_position(this, boite);
-  remplit_voix(this, boite);
-  separe(boite);
-  remplit_langue(this, boite);
-  separe(boite);
-  ajoute(boite, _construit_bouton_a_propos());
-  // A change of language refills the menu from within the drop-down's own
-  // notification: the old content lives on until the main loop is idle, so
-  // that the drop-down can finish its work after the handler returns.
-  if (GtkWidget* ancien = gtk_popover_get_child(_popover))
-    g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, relache_ancien_menu, g_object_ref(ancien),
-                    g_object_unref);
-  gtk_popover_set_child(_popover, boite);
+  _menu = pimola_menu_new();
+  std::vector<std::string> niveaux, langues;
+  for (int n = 1; n <= NIVEAU_MAX; ++n) niveaux.push_back(std::to_string(n));
+  for (const auto& [code, nom] : LANGUE_NOMS) langues.emplace_back(nom);
+  pose_entrees(_menu->niveau, niveaux);
+  pose_entrees(_menu->langue, langues);
+  pose_entrees(_menu->mode, {t("mode_mains"), t("mode_objets")});
+  lie_liste(this, GTK_WIDGET(_menu->mode), LIEN_MODE);
+  lie_liste(this, GTK_WIDGET(_menu->niveau), LIEN_NIVEAU);
+  lie_liste(this, GTK_WIDGET(_menu->langue), LIEN_LANGUE);
+  _etiquette_menu();
+  lie_etiquettes(_menu);
+  gtk_popover_set_child(_popover, GTK_WIDGET(_menu));
+}
+
+
+// The menu's texts in the window's language, set again in place after a
+// change of language.
+void _PimolaWindow::_etiquette_menu() {
+  if (!_menu) return;
+  const auto ecrit = [this](GtkLabel* label, std::string_view cle) {
+    gtk_label_set_text(label, t(cle).c_str());
+  };
+  ecrit(_menu->label_mode, "menu_mode");
+  ecrit(_menu->astuce, "astuce_echap");
+  renomme_entrees(this, _menu->mode, {t("mode_mains"), t("mode_objets")});
+  gtk_button_set_label(_menu->dossier, t("menu_dossier_images").c_str());
+  ecrit(_menu->label_niveau, "menu_niveau");
+  ecrit(_menu->niveau_desc, cle_niveau(niveau(etat->config)));
+  ecrit(_menu->label_position, "menu_position_aleatoire");
+  ecrit(_menu->label_voix, "menu_voix");
+  ecrit(_menu->label_langue, "menu_langue");
+  gtk_button_set_label(_menu->a_propos, t("a_propos").c_str());
 }
 
 
@@ -286,25 +238,43 @@ void _PimolaWindow::_on_dossier_choisi(const std::optional<std::filesystem::path
 }
 
 
-void _PimolaWindow::_on_niveau_change(GtkDropDown* liste) {
-  const int n = static_cast<int>(gtk_drop_down_get_selected(liste)) + 1;
+bool _PimolaWindow::_change_niveau(GVariant* valeur) {
+  const int n = g_variant_get_int32(valeur);
+  if (n < 1 || n > NIVEAU_MAX) return false;
   change_niveau(etat->config, n);
   sauvegarde_config(etat->config, etat->options.chemins);
-  gtk_label_set_text(_label_niveau_desc, t(cle_niveau(n)).c_str());
+  if (_menu) gtk_label_set_text(_menu->niveau_desc, t(cle_niveau(n)).c_str());
   _nouvelle_serie();
+  return true;
 }
 
 
-void _PimolaWindow::_on_position_change(GtkSwitch* interrupteur) {
-  change_position_aleatoire(etat->config, gtk_switch_get_active(interrupteur));
+bool _PimolaWindow::_change_position(GVariant* valeur) {
+  change_position_aleatoire(etat->config, g_variant_get_boolean(valeur));
   sauvegarde_config(etat->config, etat->options.chemins);
+  return true;
 }
 
 
-void _PimolaWindow::_on_mode_change(GtkDropDown* liste) {
-  change_mode_objets(etat->config, gtk_drop_down_get_selected(liste) != 0);
+bool _PimolaWindow::_change_mode(GVariant* valeur) {
+  const std::string_view mode = g_variant_get_string(valeur, nullptr);
+  if (mode != "mains" && mode != "objets") return false;
+  change_mode_objets(etat->config, mode == "objets");
   sauvegarde_config(etat->config, etat->options.chemins);
   _nouvelle_serie();
+  return true;
+}
+
+
+// One of the eight languages only.
+bool _PimolaWindow::_change_langue(GVariant* valeur) {
+  const std::string_view code = g_variant_get_string(valeur, nullptr);
+  for (const auto& [langue, nom] : LANGUE_NOMS)
+    if (langue == code) {
+      _choisir_langue(code);
+      return true;
+    }
+  return false;
 }
 
 
@@ -317,7 +287,7 @@ void _PimolaWindow::_choisir_langue(std::string_view code) {
   sauvegarde_config(etat->config, etat->options.chemins);
   gtk_window_set_title(GTK_WINDOW(this), t("title").c_str());
   gtk_button_set_label(_bouton_rejouer, t("rejouer").c_str());
-  _remplit_popover();
+  _etiquette_menu();
   _nomme_controles();
   _maj_entete();
   _montre_consigne();

@@ -1,8 +1,13 @@
 // The window's fields and operations, shared by the files that make it up:
-// construction (pimola-window.cpp), the series (pimola-window-serie.cpp), the
-// settings menu (pimola-window-menu.cpp), the maker's logo
-// (pimola-window-logo.cpp) and the About window (pimola-window-a-propos.cpp).
-// Tests include it to reach the widgets.
+// construction from its template (pimola-window.cpp, ui/pimola-window.ui),
+// the actions (pimola-window-actions.cpp), the series
+// (pimola-window-serie.cpp), the settings menu (pimola-window-menu.cpp, its
+// content in pimola-menu.cpp), the pictures folder dialog
+// (pimola-window-dossier.cpp), the spoken instructions
+// (pimola-window-voix.cpp), keyboard and screen reader
+// (pimola-window-acces.cpp), the maker's logo (pimola-window-logo.cpp) and
+// the About window (pimola-window-a-propos.cpp). Tests include it to read the
+// widgets and the state.
 #pragma once
 
 #include <filesystem>
@@ -14,6 +19,7 @@
 
 #include "app/apres_image.hpp"
 #include "app/debut.hpp"
+#include "app/pimola-menu.hpp"
 #include "app/pimola-window.hpp"
 #include "app/plan_mains.hpp"
 #include "app/serie.hpp"
@@ -85,10 +91,11 @@ struct EtatFenetre {
 struct _PimolaWindow {
   AdwApplicationWindow parent_instance;
 
-  // Borrowed: the widget tree owns them.
+  // Template widgets (ui/pimola-window.ui); the widget tree owns them.
+  AdwHeaderBar* _barre;
+  GtkBox* _racine;  // the game below the header bar
   GtkMenuButton* _menu_toggle;
   GtkPopover* _popover;
-  GtkLabel* _label_niveau_desc;
   GtkLabel* _label_entete;
   GtkStack* _mode_stack;
   GtkBox* _boutons_box;
@@ -103,7 +110,9 @@ struct _PimolaWindow {
   GtkButton* button_right_obj;
   GtkLabel* _label_consigne;
   GtkButton* _bouton_rejouer;
-  GtkWidget* _logo;  // nothing when the logo could not be loaded
+  // Borrowed: the widget tree owns them.
+  GtkWidget* _logo;   // nothing when the logo could not be loaded
+  PimolaMenu* _menu;  // the settings menu's content, nothing until it is built
 
   // Owned: made in init, deleted in finalize.
   pimola::EtatFenetre* etat;
@@ -116,7 +125,6 @@ struct _PimolaWindow {
   void _construit_ui();
   GtkWidget* _construit_logo_kavrel();
   void _ouvre_site_kavrel();
-  GtkWidget* _construit_bouton_a_propos();
   GtkWindow* _ouvre_a_propos();
 
   // Series: the rules decide, these show what they say.
@@ -146,13 +154,17 @@ struct _PimolaWindow {
   void _prepare_menu();
   void _assure_menu();
   void _remplit_popover();
+  void _etiquette_menu();
   void _focus_popover_au_show();
   bool _focus_premier_controle_popover();
   void _choisir_dossier_images();
   void _on_dossier_choisi(const std::optional<std::filesystem::path>& dossier);
-  void _on_niveau_change(GtkDropDown* dropdown);
-  void _on_position_change(GtkSwitch* interrupteur);
-  void _on_mode_change(GtkDropDown* dropdown);
+  // The effects of the settings' actions (pimola-window-actions.cpp): false
+  // for a value the setting does not take.
+  bool _change_niveau(GVariant* valeur);
+  bool _change_position(GVariant* valeur);
+  bool _change_mode(GVariant* valeur);
+  bool _change_langue(GVariant* valeur);
   void _choisir_langue(std::string_view code);
 
   // Spoken instructions (pimola-window-voix.cpp).
@@ -160,7 +172,11 @@ struct _PimolaWindow {
   void _annonce_consigne();
   void _annule_voix();
   void _ecoute_clic_consigne();
-  void _on_voix_change(GtkSwitch* interrupteur);
+  bool _change_voix(GVariant* valeur);
+
+  // Actions.
+  void _installe_actions();
+  void _maj_reponse_possible();
 
   // Keyboard, screen reader, focus, a window that never jumps.
   void _prepare_acces();

@@ -1,7 +1,7 @@
 // Spoken instructions in the window: the instruction is said when an exercise
 // shows it, again when the pupil clicks the instruction line, and again in the
-// new language after a change of language; the "menu_voix" switch of the
-// settings menu (built with the other settings) turns this on and off.
+// new language after a change of language; the "voice" action, bound to the
+// "menu_voix" switch of the settings menu, turns this on and off.
 #include "app/pimola-window-private.hpp"
 
 #include "common/protege.hpp"
@@ -59,7 +59,8 @@ void _PimolaWindow::_ecoute_clic_consigne() {
 
 // Switched off, the voice falls silent from the next instruction on; a sound
 // already started plays to its end.
-void _PimolaWindow::_on_voix_change(GtkSwitch* interrupteur) {
-  change_voix(etat->config, gtk_switch_get_active(interrupteur));
+bool _PimolaWindow::_change_voix(GVariant* valeur) {
+  change_voix(etat->config, g_variant_get_boolean(valeur));
   sauvegarde_config(etat->config, etat->options.chemins);
+  return true;
 }

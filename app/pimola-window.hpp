@@ -21,3 +21,8 @@ PimolaWindow* pimola_window_new(PimolaApp* app);
 
 // The text of a key in the window's language.
 std::string pimola_window_t(PimolaWindow* self, std::string_view cle);
+
+// Lets the user change a setting, named as in the settings file ("mode",
+// "niveau", "position_aleatoire", "voix", "language", "images_dir"), or not:
+// its control in the menu is then greyed. False for a name that is no setting.
+bool pimola_window_autorise_reglage(PimolaWindow* self, std::string_view reglage, bool autorise);

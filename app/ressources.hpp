@@ -1,5 +1,10 @@
-// The program's own resources (window templates), compiled into it and
-// registered once before the first window is built.
+// The program's own resources compiled into it (pimola.gresource.xml): the
+// widget templates, under /org/kavrel/Pimola/.
 #pragma once
 
-void pimola_enregistre_ressources();
+namespace pimola {
+
+// Makes them available to the toolkit; once is enough, more does nothing.
+void enregistre_ressources();
+
+}  // namespace pimola

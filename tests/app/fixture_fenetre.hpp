@@ -58,7 +58,7 @@ protected:
   // display, and another's window taking the focus would close it.
   void ouvre_menu() {
     gtk_popover_set_autohide(fenetre->_popover, FALSE);
-    gtk_menu_button_popup(fenetre->_menu_toggle);
+    active_action(fenetre, "menu");
     itere_jusqu_a([&] { return gtk_widget_get_mapped(GTK_WIDGET(fenetre->_popover)); });
   }
 

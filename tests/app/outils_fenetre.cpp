@@ -54,6 +54,19 @@ bool itere_jusqu_a(const std::function<bool()>& condition, int delai_max_ms) {
 }
 
 
+bool attend_une_image(GtkWidget* widget) {
+  GdkFrameClock* horloge = gtk_widget_get_frame_clock(widget);
+  if (!horloge) return false;
+  bool peinte = false;
+  const gulong id = g_signal_connect_swapped(
+      horloge, "after-paint", G_CALLBACK(+[](bool* drapeau) { *drapeau = true; }), &peinte);
+  gtk_widget_queue_draw(widget);
+  const bool vue = itere_jusqu_a([&] { return peinte; });
+  g_signal_handler_disconnect(horloge, id);
+  return vue;
+}
+
+
 void itere_en_attente() {
   while (g_main_context_iteration(nullptr, FALSE)) {
   }
@@ -119,8 +132,26 @@ bool repond(PimolaWindow* fenetre, bool juste) {
 }
 
 
-void repond_vite(PimolaWindow* fenetre, bool juste) {
-  fenetre->_clique(slot_de(fenetre, juste));
+bool active_action(PimolaWindow* fenetre, const char* action, GVariant* parametre) {
+  g_autoptr(GVariant) garde = parametre ? g_variant_ref_sink(parametre) : nullptr;
+  GActionGroup* groupe = G_ACTION_GROUP(fenetre);
+  if (!g_action_group_get_action_enabled(groupe, action)) return false;
+  g_action_group_activate_action(groupe, action, parametre);
+  return true;
+}
+
+
+bool repond_vite(PimolaWindow* fenetre, bool juste) {
+  const bool gauche = slot_de(fenetre, juste) == Slot::left;
+  // An answer always schedules the advance to the next exercise.
+  return active_action(fenetre, "answer", g_variant_new_string(gauche ? "left" : "right")) &&
+         fenetre->etat->source_enchainement != 0;
+}
+
+
+void choisit_langue(PimolaWindow* fenetre, std::string_view code) {
+  g_action_group_change_action_state(G_ACTION_GROUP(fenetre), "language",
+                                     g_variant_new_string(std::string(code).c_str()));
 }
 
 

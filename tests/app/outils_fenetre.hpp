@@ -34,6 +34,10 @@ void ecrit_mains(const std::filesystem::path& dossier);
 // Runs the main loop until the condition holds or the time is out.
 bool itere_jusqu_a(const std::function<bool()>& condition, int delai_max_ms = 5000);
 
+// Runs the main loop until the widget's next frame is painted, so that what
+// was changed before is laid out and drawn; false when no frame comes.
+bool attend_une_image(GtkWidget* widget);
+
 // Runs what the main loop has ready, without waiting.
 void itere_en_attente();
 
@@ -54,9 +58,17 @@ bool active(GtkButton* bouton);
 // Answers the exercise on show, rightly or wrongly.
 bool repond(PimolaWindow* fenetre, bool juste);
 
-// Answers through the engine directly, without the button's moment of pressed
-// look: for tests that play many exercises.
-void repond_vite(PimolaWindow* fenetre, bool juste);
+// Answers through the window's "answer" action, as the arrow keys do,
+// without the button's moment of pressed look: for tests that play many
+// exercises. False when the action did not answer (menu open, no question).
+bool repond_vite(PimolaWindow* fenetre, bool juste);
+
+// Activates one of the window's actions ("win." left out), with a parameter
+// or nothing; false when the window has no such action enabled.
+bool active_action(PimolaWindow* fenetre, const char* action, GVariant* parametre = nullptr);
+
+// Chooses the language through the window's "language" action.
+void choisit_langue(PimolaWindow* fenetre, std::string_view code);
 
 // Where the objects area holds a button.
 std::pair<double, double> position_objet(PimolaWindow* fenetre, GtkButton* bouton);

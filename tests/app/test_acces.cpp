@@ -3,6 +3,7 @@
 // key press is meant, and the picture that was asked for framed in green
 // after a mistake.
 #include <array>
+#include <utility>
 
 #include "tests/app/fixture_fenetre.hpp"
 
@@ -26,12 +27,20 @@ std::ostream& operator<<(std::ostream& flux, const Taille& t) {
 // answered: a window that grows does so within a few frames.
 std::pair<Taille, Taille> tailles(PimolaWindow* fenetre) {
   GtkWidget* w = GTK_WIDGET(fenetre);
-  itere_jusqu_a([] { return false; }, 150);
+  attend_une_image(w);
   Taille voulue;
   int minimum = 0;
   gtk_widget_measure(w, GTK_ORIENTATION_HORIZONTAL, -1, &minimum, &voulue.largeur, nullptr, nullptr);
   gtk_widget_measure(w, GTK_ORIENTATION_VERTICAL, -1, &minimum, &voulue.hauteur, nullptr, nullptr);
-  return {voulue, Taille{gtk_widget_get_width(w), gtk_widget_get_height(w)}};
+  // The display's answer to a new size comes a frame or more later: the size
+  // is read once two painted frames in a row show the same.
+  const auto eue = [w] { return Taille{gtk_widget_get_width(w), gtk_widget_get_height(w)}; };
+  Taille precedente{-1, -1};
+  itere_jusqu_a([&] {
+    attend_une_image(w);
+    return std::exchange(precedente, eue()) == eue();
+  });
+  return {voulue, eue()};
 }
 
 
@@ -100,7 +109,7 @@ TEST_F(Acces, ObjectsButtonsAreExactly200SquareAtBothEdgesOfA700By480Area) {
   GtkWidget* zone = GTK_WIDGET(fenetre->_zone_objets);
   gtk_fixed_move(fenetre->_zone_objets, GTK_WIDGET(fenetre->button_left_obj), 0, Y_OBJET_MAX);
   gtk_fixed_move(fenetre->_zone_objets, GTK_WIDGET(fenetre->button_right_obj), X_OBJET_DROITE, 0);
-  itere_jusqu_a([] { return false; }, 150);
+  ASSERT_TRUE(attend_une_image(zone));
   EXPECT_EQ(gtk_widget_get_width(zone), 700);
   EXPECT_EQ(gtk_widget_get_height(zone), 480);
   struct Cas {
@@ -194,7 +203,7 @@ struct Pixels {
 };
 
 Pixels dessine(PimolaWindow* fenetre, GtkWidget* w) {
-  itere_jusqu_a([] { return false; }, 100);
+  attend_une_image(w);
   Pixels image{gtk_widget_get_width(w), gtk_widget_get_height(w), {}};
   g_autoptr(GdkPaintable) vue = gtk_widget_paintable_new(w);
   g_autoptr(GtkSnapshot) instantane = gtk_snapshot_new();

@@ -114,7 +114,7 @@ TEST_P(Accessible, EveryControlIsNamedInTheInterfaceLanguage) {
   config["mode"] = objets ? "objets" : "mains";
   logo = std::filesystem::path(PIMOLA_SOURCE_DIR) / "data" / "kavrel_logo.png";
   ouvre();
-  fenetre->_choisir_langue(lang);
+  choisit_langue(fenetre, lang);
   ouvre_menu();
   const std::vector<Noeud> arbre = arbre_accessible();
   ASSERT_FALSE(arbre.empty());
@@ -167,6 +167,6 @@ TEST_F(Accessible, ReplayButtonIsHeardOnTheEndScreenOnly) {
   EXPECT_TRUE(cherche(arbre_accessible(), "push button", "Rejouer").empty());
   joue_serie(fenetre, 2);
   EXPECT_EQ(cherche(arbre_accessible(), "push button", "Rejouer").size(), 1u);
-  fenetre->_choisir_langue("en");
+  choisit_langue(fenetre, "en");
   EXPECT_EQ(cherche(arbre_accessible(), "push button", texte("en", "rejouer")).size(), 1u);
 }

@@ -10,11 +10,32 @@ using namespace pimola::essai;
 
 namespace {
 
-// Presses one key in the window, then lets the window handle it.
+// Presses one key in the window, then waits until the window has handled it:
+// the key's release reaches the window after its press was handled.
 void tape(PimolaWindow* fenetre, guint touche) {
+  struct Attente {
+    guint touche;
+    bool relachee = false;
+  } attente{touche};
+  // The open menu is a surface of its own, which takes the keys then.
+  GtkWidget* surfaces[] = {GTK_WIDGET(fenetre), GTK_WIDGET(fenetre->_popover)};
+  std::vector<GtkEventController*> ecoutes;
+  for (GtkWidget* surface : surfaces) {
+    GtkEventController* ecoute = gtk_event_controller_key_new();
+    gtk_event_controller_set_propagation_phase(ecoute, GTK_PHASE_CAPTURE);
+    g_signal_connect(ecoute, "key-released",
+                     G_CALLBACK(+[](GtkEventControllerKey*, guint t, guint, GdkModifierType, Attente* a) {
+                       if (t == a->touche) a->relachee = true;
+                     }),
+                     &attente);
+    gtk_widget_add_controller(surface, ecoute);
+    ecoutes.push_back(ecoute);
+  }
   ASSERT_TRUE(prend_le_clavier(GTK_WINDOW(fenetre)));
   ASSERT_TRUE(presse_touche(GTK_WINDOW(fenetre), touche));
-  itere_jusqu_a([] { return false; }, 50);
+  EXPECT_TRUE(itere_jusqu_a([&] { return attente.relachee; }));
+  for (std::size_t i = 0; i < ecoutes.size(); ++i) gtk_widget_remove_controller(surfaces[i], ecoutes[i]);
+  itere_en_attente();
 }
 
 
@@ -34,10 +55,11 @@ protected:
     if (!clavier_x11()) GTEST_SKIP() << "needs an X display";
   }
 
-  // The sounds played so far; the sound script runs on its own, so a sound
-  // is given a moment to be written down.
-  int sons() {
-    itere_jusqu_a([] { return false; }, 300);
+  // The sounds played so far, once at least `attendus` are written down: the
+  // sound script runs on its own. One more than expected shows too when its
+  // answer was given, which the tests check on the score.
+  int sons(int attendus) {
+    itere_jusqu_a([&] { return static_cast<int>(lignes(journal).size()) >= attendus; });
     return static_cast<int>(lignes(journal).size());
   }
 };
@@ -62,13 +84,13 @@ TEST_F(Clavier, ArrowKeysAnswerThePictureOnThatSideOnlyWhileItIsEnabled) {
     EXPECT_EQ(consigne(), juste ? "Bravo !" : "Erreur !");
     EXPECT_EQ(etat().serie.score(), juste ? 1 : 0);
     EXPECT_EQ(etat().serie.exercice_n(), 1);
-    EXPECT_EQ(sons(), 1);
+    EXPECT_EQ(sons(1), 1);
     EXPECT_FALSE(actif(bouton(fenetre, Slot::left)) || actif(bouton(fenetre, Slot::right)));
     // During the pause neither arrow answers again.
     tape(fenetre, GDK_KEY_Left);
     tape(fenetre, GDK_KEY_Right);
     EXPECT_EQ(etat().serie.score(), juste ? 1 : 0);
-    EXPECT_EQ(sons(), 1);
+    EXPECT_EQ(sons(1), 1);
     EXPECT_EQ(etat().serie.exercice_n(), 1);
     ferme_fenetre(fenetre);
     fenetre = nullptr;
@@ -89,7 +111,7 @@ TEST_F(Clavier, SpaceEnterAndTabStayInTheGame) {
   for (guint touche : {GDK_KEY_space, GDK_KEY_Return, GDK_KEY_KP_Enter}) {
     tape(fenetre, touche);
     EXPECT_FALSE(gtk_widget_get_visible(GTK_WIDGET(fenetre->_popover)));
-    EXPECT_EQ(sons(), 1);
+    EXPECT_EQ(sons(1), 1);
   }
   fenetre->_exercice_suivant();
   const bool droite_juste = etat().serie.cote_slot().right == etat().serie.cible();
@@ -98,7 +120,7 @@ TEST_F(Clavier, SpaceEnterAndTabStayInTheGame) {
   tape(fenetre, GDK_KEY_space);
   EXPECT_FALSE(gtk_widget_get_visible(GTK_WIDGET(fenetre->_popover)));
   EXPECT_EQ(etat().serie.score(), score + droite_juste);
-  EXPECT_EQ(sons(), 2);
+  EXPECT_EQ(sons(2), 2);
 }
 
 
@@ -130,5 +152,5 @@ TEST_F(Clavier, F10OpensTheMenuWhereArrowsDoNotAnswerAndEscapeClosesIt) {
   EXPECT_TRUE(actif(fenetre->button_left));
   tape(fenetre, GDK_KEY_Escape);
   EXPECT_TRUE(itere_jusqu_a([&] { return !gtk_widget_get_visible(GTK_WIDGET(fenetre->_popover)); }));
-  EXPECT_EQ(sons(), 0);
+  EXPECT_EQ(sons(0), 0);
 }

@@ -77,7 +77,7 @@ TEST_F(Langue, ASwitchRelabelsWhatIsOnShowAndKeepsTheState) {
     ASSERT_TRUE(m.langue);
     EXPECT_EQ(entree_choisie(m.langue), "English");
     EXPECT_EQ(gtk_label_get_text(m.label_mode), en("menu_mode"));
-    EXPECT_EQ(gtk_label_get_text(fenetre->_label_niveau_desc), en("niveau_desc_1"));
+    EXPECT_EQ(gtk_label_get_text(fenetre->_menu->niveau_desc), en("niveau_desc_1"));
     EXPECT_TRUE(gtk_widget_get_visible(GTK_WIDGET(fenetre->_popover)));
     // The series goes on where it was.
     EXPECT_EQ(etat().serie.exercice_n(), exercice);

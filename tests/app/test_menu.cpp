@@ -99,7 +99,7 @@ TEST_F(Menu, BuiltFromTheRecordWithoutWritingOrStartingAnything) {
   EXPECT_EQ(gtk_label_get_xalign(m.label_niveau), 0.0f);
   EXPECT_EQ(entrees(m.niveau), (std::vector<std::string>{"1", "2", "3", "4", "5", "6"}));
   EXPECT_EQ(entree_choisie(m.niveau), "3");
-  EXPECT_EQ(m.niveau_desc, fenetre->_label_niveau_desc);
+  EXPECT_EQ(m.niveau_desc, fenetre->_menu->niveau_desc);
   EXPECT_EQ(gtk_label_get_text(m.niveau_desc), it("niveau_desc_3"));
   EXPECT_TRUE(gtk_label_get_wrap(m.niveau_desc));
   EXPECT_TRUE(petit_et_pale(GTK_WIDGET(m.niveau_desc)));
@@ -160,7 +160,7 @@ TEST_F(Menu, LevelIsWrittenAndStartsANewSeriesEvenInObjectsMode) {
   ASSERT_EQ(etat().serie.exercice_n(), 2);
   gtk_drop_down_set_selected(controles_menu(fenetre).niveau, 3);
   EXPECT_EQ(config_ecrite()["niveau"], 4);
-  EXPECT_EQ(gtk_label_get_text(fenetre->_label_niveau_desc), texte("fr", "niveau_desc_4"));
+  EXPECT_EQ(gtk_label_get_text(fenetre->_menu->niveau_desc), texte("fr", "niveau_desc_4"));
   EXPECT_EQ(etat().serie.exercice_n(), 1);
   EXPECT_EQ(etat().serie.score(), 0);
   EXPECT_STREQ(gtk_stack_get_visible_child_name(fenetre->_mode_stack), "objets");

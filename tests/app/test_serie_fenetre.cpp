@@ -225,13 +225,16 @@ TEST_F(SerieFenetre, ANewSeriesCancelsThePendingAdvance) {
   repond(fenetre, true);
   avance_maintenant(fenetre);
   ASSERT_TRUE(repond(fenetre, true));
-  ASSERT_NE(etat().source_enchainement, 0u);
-  fenetre->_nouvelle_serie();
+  const guint avance = etat().source_enchainement;
+  ASSERT_NE(avance, 0u);
+  ASSERT_TRUE(active_action(fenetre, "replay"));
   EXPECT_EQ(etat().source_enchainement, 0u);
+  // The advance's timer is gone from the main loop: it can never run.
+  EXPECT_EQ(g_main_context_find_source_by_id(nullptr, avance), nullptr);
   const auto cible = etat().serie.cible();
   const auto images = std::pair{gtk_picture_get_paintable(fenetre->_picture_left),
                                 gtk_picture_get_paintable(fenetre->_picture_right)};
-  itere_jusqu_a([] { return false; }, 1500);
+  itere_en_attente();
   EXPECT_EQ(etat().serie.exercice_n(), 1);
   EXPECT_EQ(etat().serie.cible(), cible);
   EXPECT_EQ(gtk_picture_get_paintable(fenetre->_picture_left), images.first);

@@ -121,20 +121,20 @@ TEST_F(VoixFenetre, AChangeOfLanguageSaysTheInstructionAgainInTheNewLanguage) {
   clique_consigne();
   EXPECT_EQ(dites().back(), livree("en"));
   // Occitan has no shipped voice and no recording here: silence.
-  fenetre->_choisir_langue("oc");
+  choisit_langue(fenetre, "oc");
   clique_consigne();
   EXPECT_EQ(dites().size(), 3u);
   // While feedback shows, the new language is not a reason to speak.
-  fenetre->_choisir_langue("de");
+  choisit_langue(fenetre, "de");
   EXPECT_EQ(dites().back(), livree("de"));
   repond_vite(fenetre, false);
-  fenetre->_choisir_langue("fr");
+  choisit_langue(fenetre, "fr");
   EXPECT_EQ(dites().size(), 4u);
   avance_maintenant(fenetre);
   EXPECT_EQ(dites().back(), livree("fr"));
   joue_serie(fenetre, 5);
   const auto avant = dites().size();
-  fenetre->_choisir_langue("en");  // on the end screen
+  choisit_langue(fenetre, "en");  // on the end screen
   EXPECT_EQ(dites().size(), avant);
 }
 
@@ -144,7 +144,7 @@ TEST_F(VoixFenetre, SwitchedOffTheGameIsSilentAndTheSwitchIsWritten) {
   ouvre();
   EXPECT_FALSE(gtk_switch_get_active(controles_menu(fenetre).voix));
   clique_consigne();
-  fenetre->_choisir_langue("en");
+  choisit_langue(fenetre, "en");
   repond_vite(fenetre, true);
   avance_maintenant(fenetre);
   EXPECT_TRUE(dites().empty());
@@ -168,7 +168,7 @@ TEST_F(VoixFenetre, TheNoPicturesStateSaysNothing) {
   ouvre();
   ASSERT_EQ(etat().serie.affichage_consigne(), AffichageConsigne::aucune_image);
   clique_consigne();
-  fenetre->_choisir_langue("en");
+  choisit_langue(fenetre, "en");
   EXPECT_TRUE(dites().empty());
   // Reached from a series under way, with a target still remembered.
   fenetre->_on_dossier_choisi(images_dir);
@@ -177,7 +177,7 @@ TEST_F(VoixFenetre, TheNoPicturesStateSaysNothing) {
   ASSERT_EQ(etat().serie.affichage_consigne(), AffichageConsigne::aucune_image);
   ASSERT_TRUE(etat().serie.cible());
   clique_consigne();
-  fenetre->_choisir_langue("de");
+  choisit_langue(fenetre, "de");
   EXPECT_EQ(dites().size(), 1u);
 }
 

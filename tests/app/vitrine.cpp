@@ -42,8 +42,8 @@ void amene(PimolaWindow* fenetre, const std::string& etat) {
     fenetre->_annule_enchainement();
   }
   if (etat == "fin") joue_serie(fenetre, 8);
-  if (etat == "menu") gtk_menu_button_popup(fenetre->_menu_toggle);
-  if (etat == "a_propos") fenetre->_ouvre_a_propos();
+  if (etat == "menu") g_action_group_activate_action(G_ACTION_GROUP(fenetre), "menu", nullptr);
+  if (etat == "a_propos") g_action_group_activate_action(G_ACTION_GROUP(fenetre), "about", nullptr);
 }
 
 }  // namespace

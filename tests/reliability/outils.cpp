@@ -5,10 +5,15 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <poll.h>
+#include <cerrno>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <stdexcept>
 #include <thread>
@@ -141,6 +146,23 @@ namespace {
   _exit(verdict ? 0 : 1);
 }
 
+
+// Waits for the child's end until the deadline without polling: the child's
+// process descriptor becomes readable when it ends. False when it is stuck.
+bool attend_la_fin(pid_t pid, std::chrono::steady_clock::time_point limite, int& statut) {
+  const int descripteur = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+  if (descripteur < 0) return waitpid(pid, &statut, 0) == pid;  // a kernel without them
+  pollfd attente{descripteur, POLLIN, 0};
+  int pret = 0;
+  do {
+    const auto reste = std::chrono::duration_cast<std::chrono::milliseconds>(
+        limite - std::chrono::steady_clock::now());
+    pret = poll(&attente, 1, static_cast<int>(std::max<std::int64_t>(reste.count(), 0)));
+  } while (pret < 0 && errno == EINTR);
+  close(descripteur);
+  return pret > 0 && waitpid(pid, &statut, 0) == pid;
+}
+
 }  // namespace
 
 
@@ -151,13 +173,10 @@ Issue dans_enfant(const std::function<bool()>& cas, bool sans_privileges, int de
   // A watchdog, not a measure: the case either ends on its own or is stuck.
   const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(delai_s);
   int statut = 0;
-  while (waitpid(pid, &statut, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > limite) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &statut, 0);
-      return Issue::bloque;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  if (!attend_la_fin(pid, limite, statut)) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &statut, 0);
+    return Issue::bloque;
   }
   if (!WIFEXITED(statut) || WEXITSTATUS(statut) > 1) return Issue::crash;
   return WEXITSTATUS(statut) == 0 ? Issue::reussi : Issue::echoue;

@@ -26,7 +26,15 @@ bool fait_tourner_jusqu_a(Condition condition) {
   const gint64 limite = g_get_monotonic_time() + DELAI_DE_GRACE_US;
   while (!condition()) {
     if (g_get_monotonic_time() > limite) return false;
-    if (!g_main_context_iteration(nullptr, FALSE)) g_usleep(2000);
+    // Blocks until something happens, waking now and then to look at the
+    // condition and the clock.
+    GSource* reveil = g_timeout_source_new(20);
+    g_source_set_callback(reveil, [](gpointer) -> gboolean { return G_SOURCE_REMOVE; }, nullptr,
+                          nullptr);
+    g_source_attach(reveil, nullptr);
+    g_main_context_iteration(nullptr, TRUE);
+    g_source_destroy(reveil);
+    g_source_unref(reveil);
   }
   while (g_main_context_iteration(nullptr, FALSE)) {
   }
