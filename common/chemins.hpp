@@ -1,8 +1,10 @@
 // Per-user locations shared with the maker's other games, fixed once at start
-// from the home folder (HOME when set, else the account's home folder).
+// from the home folder (HOME when set, else the account's home folder), and
+// the system configuration folders a school's administrator fills.
 #pragma once
 
 #include <filesystem>
+#include <vector>
 
 namespace pimola {
 
@@ -13,8 +15,13 @@ struct CheminsUtilisateur {
   std::filesystem::path default_images_dir;  // default pictures folder "mains"
   std::filesystem::path son_oui_dir;         // success bank Bravo/OUI
   std::filesystem::path son_non_dir;         // failure bank Bravo/NON
+  // The system configuration folders, searched in order for "kavrel/...".
+  std::vector<std::filesystem::path> dossiers_systeme;
 
-  static CheminsUtilisateur depuis_home(const std::filesystem::path& home);
+  static CheminsUtilisateur depuis_home(const std::filesystem::path& home,
+                                        std::vector<std::filesystem::path> dossiers_systeme = dossiers_systeme_glib());
+  // XDG_CONFIG_DIRS as GLib reads it (by default /etc/xdg).
+  static std::vector<std::filesystem::path> dossiers_systeme_glib();
 };
 
 // The locations of this run, computed on first use and never again.
