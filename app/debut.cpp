@@ -9,7 +9,7 @@
 
 namespace pimola {
 
-ReglagesSerie reglages_serie(const Config& config) {
+ReglagesSerie reglages_serie(const Reglages& config) {
   return {mode_objets(config), niveau(config), position_aleatoire(config)};
 }
 
@@ -19,7 +19,9 @@ std::unique_ptr<Debut> commence_debut(const CheminsUtilisateur& chemins, int ech
   auto debut = std::make_unique<Debut>();
   if (graine) debut->hasard = Hasard(*graine);
   debut->config = charge_config(chemins);
-  installe_images_defaut(chemins);
+  // A pictures folder a school locked elsewhere is used as it is: no copy.
+  if (!verrouille(debut->config, "images_dir") || dossier_images(debut->config, chemins) == chemins.default_images_dir)
+    installe_images_defaut(chemins);
   debut->images = scan_images(dossier_images(debut->config, chemins));
   const Serie serie(debut->hasard, noms_du_registre(FORME_DRAWERS), noms_du_registre(IMAGE_DRAWERS));
   if (const auto plan = serie.prevoit_nouvelle(reglages_serie(debut->config), debut->images)) {
