@@ -105,8 +105,9 @@ std::optional<std::string> eleve(const Reglages& reglages);
 // Whether the system-wide file locks this setting ("images_dir", "language",
 // "position_aleatoire", "niveau", "mode", "voix", "eleves").
 bool verrouille(const Reglages& reglages, std::string_view nom);
-// Whether the pictures folder in use is the system-wide one (a locked folder
-// that may be shared and read-only: the program never writes in it).
+// Whether the pictures folder in use is the system-wide one (a folder that
+// may be shared and read-only: the program never writes in it, and makes no
+// first-run copy for it).
 bool dossier_images_du_systeme(const Reglages& reglages, const CheminsUtilisateur& c = chemins());
 
 // The setters: the only way the window changes the record. Each does nothing
