@@ -140,11 +140,19 @@ void remplit_dossier(PimolaWindow* self, GtkWidget* boite) {
 }
 
 
+// "1" to NIVEAU_MAX, the entries of the level drop-down.
+std::vector<std::string> noms_niveaux() {
+  std::vector<std::string> noms;
+  for (int n = 1; n <= NIVEAU_MAX; ++n) noms.push_back(std::to_string(n));
+  return noms;
+}
+
+
 void remplit_niveau(PimolaWindow* self, GtkWidget* boite) {
   GtkWidget* label = etiquette(self->t("menu_niveau"));
   ajoute(boite, label);
   const int n = niveau(self->etat->config);
-  GtkWidget* liste = liste_deroulante({"1", "2", "3", "4"}, static_cast<guint>(n - 1));
+  GtkWidget* liste = liste_deroulante(noms_niveaux(), static_cast<guint>(n - 1));
   lie_etiquette(liste, label);
   relie(liste, "notify::selected", G_CALLBACK(on_niveau), self);
   ajoute(boite, liste);

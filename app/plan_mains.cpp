@@ -1,6 +1,7 @@
 #include "app/plan_mains.hpp"
 
 #include <array>
+#include <cmath>
 
 namespace pimola {
 
@@ -8,6 +9,16 @@ bool meme_nature(int niveau) { return niveau == 1 || niveau == 2; }
 
 
 bool inclinaison_possible(int niveau) { return niveau == 2 || niveau == 4; }
+
+
+bool rotation_possible(int niveau) { return niveau == 5 || niveau == 6; }
+
+
+int angle_horaire(const MainTiree& main) {
+  // Rounded first, so that a tilt just short of upright counts as upright.
+  const long degres = -std::lround(std::remainder(main.angle, 360.0));
+  return static_cast<int>((degres % 360 + 360) % 360);
+}
 
 
 namespace {
@@ -43,6 +54,14 @@ MainTiree tire_main(const Bibliotheque& images, Cote cote, Nature nature, int ni
   return main;
 }
 
+// The turn of one picture, counter-clockwise: a quarter turn drawn among
+// four at level 5, a whole angle from 0 to 359 at level 6; no draw below.
+double tire_rotation(int niveau, Hasard& hasard) {
+  if (niveau == 5) return 90.0 * static_cast<double>(hasard.indice(4));
+  if (niveau == 6) return hasard.entier(0, 359);
+  return 0.0;
+}
+
 }  // namespace
 
 
@@ -62,6 +81,11 @@ std::optional<PlanMains> tire_plan_mains(const Bibliotheque& images, int niveau,
   plan.left = tire_main(images, *plan.cote_slot.left, nature_de(*plan.cote_slot.left), niveau, hasard);
   plan.right =
       tire_main(images, *plan.cote_slot.right, nature_de(*plan.cote_slot.right), niveau, hasard);
+  // After every draw that levels 1 to 4 make, so that their series replay.
+  if (rotation_possible(niveau)) {
+    plan.left.angle = tire_rotation(niveau, hasard);
+    plan.right.angle = tire_rotation(niveau, hasard);
+  }
   return plan;
 }
 

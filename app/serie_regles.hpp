@@ -21,7 +21,7 @@ namespace pimola {
 // changed setting applies from the next exercise.
 struct ReglagesSerie {
   bool objets = false;  // objects mode; hands mode otherwise
-  int niveau = 1;       // 1 to 4, hands mode only
+  int niveau = 1;       // 1 to 6, hands mode only
   bool position_aleatoire = true;
 };
 

@@ -1,6 +1,7 @@
 // Picture preparation timed beside the decoding floor: the texture of the
-// prepared picture (keys "charge_texture/...") on each fixture at angle 0 and
-// 30, decode_image alone, libjpeg in this process at the same reduced scale
+// prepared picture (keys "charge_texture/...") on each fixture upright (0),
+// tilted (30), turned a quarter (90) and turned any other way (137),
+// decode_image alone, libjpeg in this process at the same reduced scale
 // and libpng's full decode of the same files, and djpeg (with the cost of
 // starting it measured on a tiny file, so that it can be taken off). Object
 // textures are timed too; their instruction counts come from bench_objet
@@ -126,7 +127,8 @@ void enregistre_objets(std::string_view categorie,
 int enregistre() {
   const std::string dossier = fixtures() + "/";
   for (const char* nom : FIXTURES)
-    for (double angle : {0.0, 30.0})
+    // Upright, tilted, a quarter turn and any other turn.
+    for (double angle : {0.0, 30.0, 90.0, 137.0})
       benchmark::RegisterBenchmark(
           ("charge_texture/" + std::string(nom) + "/" + std::to_string(int(angle))).c_str(),
           prepare, dossier + nom, angle)

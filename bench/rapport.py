@@ -33,10 +33,10 @@ def lis_pimola(dossier):
     return tours
 
 
-def lis_reglages(dossier):
+def lis_reglages(dossier, prefixe="reglages"):
     """name -> list over rounds of (CPU seconds, wall seconds)."""
     tours = {}
-    for chemin in sorted(glob.glob(os.path.join(dossier, "reglages_*.json"))):
+    for chemin in sorted(glob.glob(os.path.join(dossier, prefixe + "_*.json"))):
         with open(chemin) as f:
             for b in json.load(f)["benchmarks"]:
                 echelle = {"ms": 1e-3, "us": 1e-6, "ns": 1e-9, "s": 1.0}[b["time_unit"]]
@@ -135,7 +135,22 @@ class Rapport:
             p = med(self.pimola.get(f"charge_texture/photo_12mp.png/{angle}", []))
             self.ecris(f"- 12-megapixel PNG at {angle}: Pimola {ms(p)}, libpng's whole decode {ms(libpng)}: "
                        f"**{p / libpng:.2f}x libpng** (bar 1.2x: {verdict(p / libpng <= 1.2)})")
+        self.tournees()
         self.ecris("")
+
+    def tournees(self):
+        # Levels 5 and 6 turn a picture a quarter (90) or any other way (137):
+        # no dearer than the tilt of levels 2 and 4. Any other angle takes the
+        # tilt's very path, so it costs the same; the turn itself is a few
+        # milliseconds beside a 12-megapixel decode, less than the rounds'
+        # spread. The fastest round of each is compared, with 5% for the
+        # machine's noise; the 300 x 300 picture shows the turn's own cost.
+        for nom in ("photo_12mp.jpg", "photo_12mp.png", "petite_300.png"):
+            incline = min(self.pimola.get(f"charge_texture/{nom}/30", [float("nan")]))
+            for angle in (90, 137):
+                p = min(self.pimola.get(f"charge_texture/{nom}/{angle}", [float("nan")]))
+                self.ecris(f"- {nom} turned {angle}: {ms(p)}, tilted 30: {ms(incline)} (fastest rounds): "
+                           f"**{p / incline:.2f}x the tilt** (bar 1.05x: {verdict(p <= 1.05 * incline)})")
 
     def memoire(self):
         chemin = os.path.join(self.dossier, "memoire.txt")
@@ -364,6 +379,55 @@ class Rapport:
                    "side by side; 500,000 nested lists (past the limit, refused); a language code "
                    "amid 1 MiB of blanks; 1 MiB of letters.", "")
 
+    def decodeurs(self):
+        """The tables bench_decodeurs prints, copied as they are."""
+        self.ecris("## 7. The decoders against crafted files, progressive JPEG, cancellation", "")
+        parties = [
+            ("decodeurs_hostiles.txt",
+             "Crafted files of millions of tiny records or of chunks declaring gigabytes, each "
+             "prepared in a fresh process (`bench_decodeurs hostiles`): CPU time and peak memory "
+             "over the warm baseline. PNG and GIF are read in 64 KiB blocks; chunks libpng does not "
+             "need are passed over by seeking; records and chunks that show no pixel have a budget "
+             "per picture (100,000 PNG chunks, 10,000 GIF extensions and 100,000 of their blocks)."),
+            ("decodeurs_progressifs.txt",
+             "Progressive JPEG photos (quality 90, with grain), prepared in a fresh process "
+             "(`bench_decodeurs progressifs`); several pictures on one line are prepared at once on "
+             "their own threads, as an exercise's two buttons are. The coefficients of a multi-scan "
+             "picture are decided from its header: at most 64 times the file's size, between 24 and "
+             "160 MiB; one such decode at a time in the process. The largest that shows is about "
+             "55 megapixels at 4:2:0 and 28 at 4:4:4 (160 MiB of coefficients); the next size up of "
+             "each sampling is refused at once, from its header."),
+            ("decodeurs_annulation.txt",
+             "A decode on its own thread cancelled half-way through the time a whole decode takes "
+             "(`bench_decodeurs annulation`): from the cancel to the return, wall time and the "
+             "decoding thread's CPU time, worst of five; the bar is on CPU time, as the machine "
+             "is shared."),
+        ]
+        for nom, texte in parties:
+            chemin = os.path.join(self.dossier, nom)
+            if not os.path.exists(chemin):
+                self.ecris(f"Not run: no `{nom}`.", "")
+                continue
+            self.ecris(texte, "", *open(chemin).read().rstrip("\n").split("\n"), "")
+    def resultats(self):
+        tours = lis_reglages(self.dossier, "resultats")
+        self.ecris("## 8. Opening the results history", "")
+        if not tours:
+            self.ecris("Not run: no results of `bench_resultats`.", "")
+            return
+        self.ecris("`lit_resultats` then `resume` on a results file of 10,000 series (8.5 MiB) and "
+                   "of 30,000 series, of which the last 16 MiB are read: every line checked member "
+                   "by member as it is parsed. CPU time, median over the rounds (spread max/min in "
+                   "brackets), wall time beside. The bar is 100 ms for 10,000 series.", "",
+                   "| History | CPU | wall | bar < 100 ms |", "|---|---|---|---|")
+        for nom, mesures in tours.items():
+            cpu = [m[0] for m in mesures]
+            mur = [m[1] for m in mesures]
+            series = nom.rsplit("_", 1)[-1]
+            barre = verdict(med(cpu) < 0.1) if series == "10000" else "–"
+            self.ecris(f"| {int(series):,} series | {ms(med(cpu))} ({bruit(cpu):.2f}) | {ms(med(mur))} | {barre} |")
+        self.ecris("")
+
     def ecrit(self, docs):
         self.ecris("# Performance", "",
                    "Written by `tools/bench.sh`: every figure is measured side by side in one run "
@@ -377,6 +441,8 @@ class Rapport:
         self.demarrage()
         self.dossiers()
         self.reglages()
+        self.decodeurs()
+        self.resultats()
         self.ecris(*ContreTaille(self.pimola, self.pillow, self.dossier).section(docs))
         with open(os.path.join(docs, "performance.md"), "w") as f:
             f.write("\n".join(self.lignes))

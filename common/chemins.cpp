@@ -13,6 +13,7 @@ CheminsUtilisateur CheminsUtilisateur::depuis_home(const std::filesystem::path& 
   c.default_images_dir = c.config_dir / "mains";
   c.son_oui_dir = c.config_dir / "Bravo" / "OUI";
   c.son_non_dir = c.config_dir / "Bravo" / "NON";
+  c.resultats_file = home / ".local" / "share" / "kavrel" / "pimola" / "resultats.jsonl";
   c.dossiers_systeme = std::move(dossiers_systeme);
   return c;
 }
@@ -27,7 +28,11 @@ std::vector<std::filesystem::path> CheminsUtilisateur::dossiers_systeme_glib() {
 
 const CheminsUtilisateur& chemins() {
   // g_get_home_dir reads HOME when it is set, else the account's entry.
-  static const CheminsUtilisateur fixes = CheminsUtilisateur::depuis_home(g_get_home_dir());
+  static const CheminsUtilisateur fixes = [] {
+    CheminsUtilisateur c = CheminsUtilisateur::depuis_home(g_get_home_dir());
+    c.resultats_file = std::filesystem::path(g_get_user_data_dir()) / "kavrel" / "pimola" / "resultats.jsonl";
+    return c;
+  }();
   return fixes;
 }
 

@@ -7,8 +7,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
   using pimola::fuzz::exige;
   static const std::filesystem::path chemin = pimola::fuzz::dossier_fuzz() / "main_gauche.png";
   pimola::fuzz::ecrit_octets(chemin, pimola::fuzz::vue(donnees, taille));
-  // Half of the inputs are tilted, as levels 2 and 4 do, so both paths run.
-  const double angle = taille % 2 ? -17.5 : 0.0;
+  // Upright, tilted as at levels 2 and 4, turned a quarter as at level 5 or
+  // any other way as at level 6, by the input's length, so every path runs.
+  constexpr double ANGLES[] = {0.0, -17.5, 90.0, 137.0};
+  const double angle = ANGLES[taille % 4];
   const auto placee = pimola::image_a_poser(chemin, angle);
   if (placee) {
     exige(placee->largeur >= 1 && placee->largeur <= pimola::BTN_SIZE, "placed width out of the button");

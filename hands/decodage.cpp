@@ -10,6 +10,7 @@
 
 #include "common/descripteur.hpp"
 #include "hands/decodeurs.hpp"
+#include "hands/orientation.hpp"
 
 namespace pimola {
 
@@ -48,8 +49,14 @@ bool taille_permise(std::int64_t largeur, std::int64_t hauteur) {
   return largeur > 0 && hauteur > 0 && largeur * hauteur <= PIXELS_MAX;
 }
 
-std::optional<ImageDecodee> termine(Taille vraie, int reduction, Reducteur& reducteur) {
-  ImageDecodee decodee{vraie, reduction, reducteur.boite().kx, reducteur.boite().ky, {}, {}};
+Taille ajustee_stockee(Taille stockee, int cote, int orientation) {
+  if (!orientation_transpose(orientation)) return taille_ajustee(stockee, cote);
+  const Taille debout = taille_ajustee({stockee.hauteur, stockee.largeur}, cote);
+  return {debout.hauteur, debout.largeur};
+}
+
+std::optional<ImageDecodee> termine(Taille vraie, int reduction, Reducteur& reducteur, int orientation) {
+  ImageDecodee decodee{vraie, reduction, reducteur.boite().kx, reducteur.boite().ky, {}, {}, orientation};
   if (reducteur.exact())
     decodee.droite = reducteur.prend_droite();
   else if (!(decodee.premultipliee = reducteur.premultipliee()))
@@ -66,16 +73,31 @@ long lit(int fd, void* tampon, unsigned long n) {
 
 }  // namespace decodeurs
 
-std::optional<ImageDecodee> decode_image(const std::filesystem::path& chemin, int cote) {
+namespace {
+
+std::optional<ImageDecodee> decode_format(int fd, int cote, GCancellable* annulation) {
+  switch (format_par_contenu(fd)) {
+    case Format::png: return decodeurs::decode_png(fd, cote, annulation);
+    case Format::jpeg: return decodeurs::decode_jpeg(fd, cote, annulation);
+    case Format::gif: return decodeurs::decode_gif(fd, cote, annulation);
+    case Format::autre: break;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<ImageDecodee> decode_image(const std::filesystem::path& chemin, int cote,
+                                         GCancellable* annulation) {
+  if (g_cancellable_is_cancelled(annulation)) return std::nullopt;
   const Descripteur fichier = ouvre_fichier_ordinaire(chemin);
   if (fichier.get() < 0) return std::nullopt;
   try {
-    switch (format_par_contenu(fichier.get())) {
-      case Format::png: return decodeurs::decode_png(fichier.get(), cote);
-      case Format::jpeg: return decodeurs::decode_jpeg(fichier.get(), cote);
-      case Format::gif: return decodeurs::decode_gif(fichier.get(), cote);
-      case Format::autre: return std::nullopt;
-    }
+    auto decodee = decode_format(fichier.get(), cote, annulation);
+    if (!decodee || g_cancellable_is_cancelled(annulation) || !oriente(*decodee, decodee->orientation))
+      return std::nullopt;
+    decodee->orientation = 1;
+    return decodee;
   } catch (const std::bad_alloc&) {
     // Sizes are bounded before anything is allocated; should memory still
     // run out, the picture is one the game cannot show.

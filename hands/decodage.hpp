@@ -4,6 +4,8 @@
 // rows are shrunk as they come out of the decoder.
 #pragma once
 
+#include <gio/gio.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -19,7 +21,7 @@ namespace pimola {
 inline constexpr std::int64_t PIXELS_MAX = 100'000'000;
 
 struct ImageDecodee {
-  Taille vraie;       // the size the file's picture truly has
+  Taille vraie;       // the size the file's picture truly has, as it stands
   int reduction = 1;  // 1, or 2, 4, 8: a JPEG decoded by its codec at 1/reduction
   int boite_x = 1;    // then shrunk by an integer box of boite_x x boite_y
   int boite_y = 1;
@@ -27,6 +29,9 @@ struct ImageDecodee {
   // or the box-reduced picture, premultiplied.
   ImageRGBA droite;
   ImagePixman premultipliee;
+  // The Exif orientation (1..8) still to apply; decode_image applies it and
+  // gives 1.
+  int orientation = 1;
 
   // The true picture's extent, in pixels of what was decoded.
   double etendue_x() const { return static_cast<double>(vraie.largeur) / (reduction * boite_x); }
@@ -37,6 +42,10 @@ struct ImageDecodee {
 // holding a whole PNG, JPEG or GIF of at most PIXELS_MAX pixels. The picture
 // comes out no smaller than its fit into cote x cote: a JPEG at the strongest
 // reduction of its codec that allows it, then any format by the largest box.
-std::optional<ImageDecodee> decode_image(const std::filesystem::path& chemin, int cote);
+// It stands as an image viewer shows it: turned and mirrored as its Exif
+// orientation asks. Once annulation (which may be null) is cancelled, from
+// any thread, the decoding stops at its next row and gives nothing.
+std::optional<ImageDecodee> decode_image(const std::filesystem::path& chemin, int cote,
+                                         GCancellable* annulation = nullptr);
 
 }  // namespace pimola

@@ -1,6 +1,9 @@
 // GIF, through giflib's line API: only the first frame is decoded, line by
 // line, laid on the canvas the file declares; the canvas around the frame is
-// transparent. Whatever follows the first frame is never read.
+// transparent. Whatever follows the first frame is never read. giflib asks
+// for a byte or a block at a time: the file is read in 64 KiB blocks, and the
+// records before the first frame (comments, application blocks), which show
+// no pixel, are bounded per picture.
 #include <gif_lib.h>
 
 #include <algorithm>
@@ -9,6 +12,7 @@
 #include <vector>
 
 #include "hands/decodeurs.hpp"
+#include "hands/lecture_tamponnee.hpp"
 #include "hands/reduction.hpp"
 
 namespace pimola::decodeurs {
@@ -21,15 +25,20 @@ struct FermeGif {
 using Gif = std::unique_ptr<GifFileType, FermeGif>;
 using Palette = std::array<Rgba, 256>;
 
+// Extension records before the first frame, and their data blocks of at
+// most 255 bytes each: real files have a handful of records and blocks
+// (an ICC profile or XMP packet of 25 MB would be 100,000 blocks).
+constexpr long EXTENSIONS_MAX = 10'000;
+constexpr long BLOCS_EXTENSION_MAX = 100'000;
+
+struct Lecture {
+  LectureTamponnee fichier;
+  GCancellable* annulation;
+};
+
 int lit_gif(GifFileType* gif, GifByteType* octets, int n) noexcept {
-  const int fd = *static_cast<int*>(gif->UserData);
-  int fait = 0;
-  while (fait < n) {
-    const long lus = lit(fd, octets + fait, static_cast<unsigned long>(n - fait));
-    if (lus <= 0) break;
-    fait += static_cast<int>(lus);
-  }
-  return fait;
+  auto* lecture = static_cast<Lecture*>(gif->UserData);
+  return n > 0 ? static_cast<int>(lecture->fichier.lit(octets, static_cast<std::size_t>(n))) : 0;
 }
 
 // The transparent index a graphic control block gives, or -1.
@@ -39,9 +48,11 @@ int index_transparent(const GifByteType* bloc, int actuel) {
 }
 
 // Skips blocks up to the first frame's descriptor, keeping its transparent
-// index. False when the file holds no frame or breaks first.
-bool va_a_la_premiere_image(GifFileType* gif, int& transparent) {
-  for (;;) {
+// index. False when the file holds no frame, breaks first, passes the budget
+// or the decode is cancelled.
+bool va_a_la_premiere_image(GifFileType* gif, int& transparent, GCancellable* annulation) {
+  long blocs = 0;
+  for (long extensions = 0; extensions < EXTENSIONS_MAX && !g_cancellable_is_cancelled(annulation); ++extensions) {
     GifRecordType type;
     if (DGifGetRecordType(gif, &type) == GIF_ERROR) return false;
     if (type == IMAGE_DESC_RECORD_TYPE) return DGifGetImageDesc(gif) != GIF_ERROR;
@@ -51,8 +62,9 @@ bool va_a_la_premiere_image(GifFileType* gif, int& transparent) {
     if (DGifGetExtension(gif, &code, &bloc) == GIF_ERROR) return false;
     if (code == GRAPHICS_EXT_FUNC_CODE) transparent = index_transparent(bloc, transparent);
     while (bloc)
-      if (DGifGetExtensionNext(gif, &bloc) == GIF_ERROR) return false;
+      if (++blocs > BLOCS_EXTENSION_MAX || DGifGetExtensionNext(gif, &bloc) == GIF_ERROR) return false;
   }
+  return false;
 }
 
 // Indices the palette lacks are opaque black; the transparent one is (0, 0, 0, 0).
@@ -85,12 +97,13 @@ struct Cadre {
 
 // The frame's lines into the reducer; the part off the canvas is read and dropped.
 bool lit_cadre(GifFileType* gif, const Cadre& cadre, Taille canevas, const Palette& palette,
-               Reducteur& reducteur) {
+               Reducteur& reducteur, GCancellable* annulation) {
   std::vector<GifPixelType> indices(static_cast<std::size_t>(cadre.largeur));
   const int visibles = std::max(0, std::min(cadre.largeur, canevas.largeur - cadre.gauche));
   std::vector<std::uint8_t> rgba(static_cast<std::size_t>(visibles) * 4);
   for (int y : ordre_des_lignes(cadre.hauteur, gif->Image.Interlace)) {
-    if (DGifGetLine(gif, indices.data(), cadre.largeur) == GIF_ERROR) return false;
+    if (g_cancellable_is_cancelled(annulation) || DGifGetLine(gif, indices.data(), cadre.largeur) == GIF_ERROR)
+      return false;
     if (visibles == 0 || cadre.haut + y >= canevas.hauteur) continue;
     for (int x = 0; x < visibles; ++x) std::copy_n(palette[indices[x]].data(), 4, &rgba[x * 4u]);
     reducteur.ajoute(cadre.haut + y, rgba.data(), visibles, cadre.gauche);
@@ -100,10 +113,12 @@ bool lit_cadre(GifFileType* gif, const Cadre& cadre, Taille canevas, const Palet
 
 }  // namespace
 
-std::optional<ImageDecodee> decode_gif(int fd, int cote) {
-  Gif gif(DGifOpen(&fd, lit_gif, nullptr));
+std::optional<ImageDecodee> decode_gif(int fd, int cote, GCancellable* annulation) {
+  // Declared before the giflib handle, which reads through it until closed.
+  Lecture lecture{LectureTamponnee(fd), annulation};
+  Gif gif(DGifOpen(&lecture, lit_gif, nullptr));
   int transparent = -1;
-  if (!gif || !va_a_la_premiere_image(gif.get(), transparent)) return std::nullopt;
+  if (!gif || !va_a_la_premiere_image(gif.get(), transparent, annulation)) return std::nullopt;
   const GifImageDesc& image = gif->Image;
   const Cadre cadre{image.Left, image.Top, image.Width, image.Height};
   // A file that declares no canvas gets the one its frame needs.
@@ -115,7 +130,8 @@ std::optional<ImageDecodee> decode_gif(int fd, int cote) {
       !taille_permise(cadre.largeur, cadre.hauteur))
     return std::nullopt;
   Reducteur reducteur(canevas, boite_pour(canevas.largeur, canevas.hauteur, taille_ajustee(canevas, cote)));
-  if (!lit_cadre(gif.get(), cadre, canevas, palette_de(carte, transparent), reducteur)) return std::nullopt;
+  if (!lit_cadre(gif.get(), cadre, canevas, palette_de(carte, transparent), reducteur, annulation))
+    return std::nullopt;
   return termine(canevas, 1, reducteur);
 }
 

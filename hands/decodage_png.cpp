@@ -1,13 +1,15 @@
 // PNG, read row by row through libpng's row API: the rows of an interlaced
-// picture come pass by pass and land at their own columns. Chunks the picture
-// does not need (text, colour profiles, ...) are skipped unread, so a huge
-// compressed text or profile costs no memory.
+// picture come pass by pass and land at their own columns. libpng reads the
+// file through FluxPng: chunks the picture does not need (text, colour
+// profiles, private ones...) never reach it and are passed over unread, so
+// a huge chunk costs neither memory nor time.
 #include <png.h>
 
 #include <csetjmp>
 #include <vector>
 
 #include "hands/decodeurs.hpp"
+#include "hands/flux_png.hpp"
 #include "hands/reduction.hpp"
 
 namespace pimola::decodeurs {
@@ -24,13 +26,9 @@ struct Png {
   ~Png() { png_destroy_read_struct(&png, &info, nullptr); }
 };
 
+// A file cut short, over its budget or whose decode is cancelled is no picture.
 void lit_png(png_structp png, png_bytep octets, png_size_t n) noexcept {
-  const int fd = *static_cast<int*>(png_get_io_ptr(png));
-  while (n > 0) {
-    const long lus = lit(fd, octets, n);
-    if (lus <= 0) png_error(png, "cut short");  // a file cut short is no picture
-    octets += lus, n -= static_cast<png_size_t>(lus);
-  }
+  if (!static_cast<FluxPng*>(png_get_io_ptr(png))->lit(octets, n)) png_error(png, "refused");
 }
 
 // libpng's errors end the decoding through its own long jump, in silence.
@@ -49,9 +47,9 @@ void demande_rgba(png_structp png, png_infop info) {
 }
 
 // The header and the set-up; the size is checked before any row is made.
-bool lit_entete(Png& p, int* fd, Taille& taille) {
+bool lit_entete(Png& p, FluxPng& flux, Taille& taille) {
   if (setjmp(png_jmpbuf(p.png))) return false;
-  png_set_read_fn(p.png, fd, lit_png);
+  png_set_read_fn(p.png, &flux, lit_png);
   png_set_user_limits(p.png, COTE_MAX_PNG, COTE_MAX_PNG);
   png_set_keep_unknown_chunks(p.png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
 #ifdef PNG_IGNORE_ADLER32
@@ -69,7 +67,7 @@ bool lit_entete(Png& p, int* fd, Taille& taille) {
 }
 
 // Every row into the reducer, then the rest of the file up to its end chunk.
-bool lit_lignes(Png& p, Taille taille, Reducteur& reducteur, png_bytep ligne) {
+bool lit_lignes(Png& p, Taille taille, Reducteur& reducteur, png_bytep ligne, GCancellable* annulation) {
   if (setjmp(png_jmpbuf(p.png))) return false;
   if (png_get_interlace_type(p.png, p.info) == PNG_INTERLACE_ADAM7) {
     for (int passe = 0; passe < 7; ++passe) {
@@ -77,6 +75,7 @@ bool lit_lignes(Png& p, Taille taille, Reducteur& reducteur, png_bytep ligne) {
       const int rangees = static_cast<int>(PNG_PASS_ROWS(taille.hauteur, passe));
       if (colonnes == 0) continue;
       for (int r = 0; r < rangees; ++r) {
+        if (g_cancellable_is_cancelled(annulation)) return false;
         png_read_row(p.png, ligne, nullptr);
         reducteur.ajoute(PNG_PASS_START_ROW(passe) + (r << PNG_PASS_ROW_SHIFT(passe)), ligne, colonnes,
                          PNG_PASS_START_COL(passe), 1 << PNG_PASS_COL_SHIFT(passe));
@@ -84,6 +83,7 @@ bool lit_lignes(Png& p, Taille taille, Reducteur& reducteur, png_bytep ligne) {
     }
   } else {
     for (int y = 0; y < taille.hauteur; ++y) {
+      if (g_cancellable_is_cancelled(annulation)) return false;
       png_read_row(p.png, ligne, nullptr);
       reducteur.ajoute(y, ligne, taille.largeur);
     }
@@ -94,17 +94,22 @@ bool lit_lignes(Png& p, Taille taille, Reducteur& reducteur, png_bytep ligne) {
 
 }  // namespace
 
-std::optional<ImageDecodee> decode_png(int fd, int cote) {
+std::optional<ImageDecodee> decode_png(int fd, int cote, GCancellable* annulation) {
+  // Declared before libpng's structures, which refer to it until destroyed.
+  FluxPng flux(fd, annulation);
   Png p;
   p.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, erreur_png, avertissement_png);
   if (!p.png || !(p.info = png_create_info_struct(p.png))) return std::nullopt;
   Taille taille{};
-  if (!lit_entete(p, &fd, taille)) return std::nullopt;
-  const Boite boite = boite_pour(taille.largeur, taille.hauteur, taille_ajustee(taille, cote));
+  if (!lit_entete(p, flux, taille)) return std::nullopt;
+  // The orientation is known once the header is read: an eXIf chunk comes
+  // before the pixels.
+  const int orientation = flux.orientation();
+  const Boite boite = boite_pour(taille.largeur, taille.hauteur, ajustee_stockee(taille, cote, orientation));
   Reducteur reducteur(taille, boite);
   std::vector<png_byte> ligne(static_cast<std::size_t>(taille.largeur) * 4);
-  if (!lit_lignes(p, taille, reducteur, ligne.data())) return std::nullopt;
-  return termine(taille, 1, reducteur);
+  if (!lit_lignes(p, taille, reducteur, ligne.data(), annulation)) return std::nullopt;
+  return termine(taille, 1, reducteur, orientation);
 }
 
 }  // namespace pimola::decodeurs

@@ -52,4 +52,16 @@ Taille taille_inclinee(Taille source, double angle) {
           static_cast<int>(etendue(source.hauteur / 2.0, demi_hauteur))};
 }
 
+std::optional<int> quarts_de_tour(double angle) {
+  if (!std::isfinite(angle)) return std::nullopt;
+  // fmod is exact: a multiple of 90 leaves exactly 0, whatever its size.
+  const double reste = std::fmod(angle, 360.0);
+  if (std::fmod(reste, 90.0) != 0.0) return std::nullopt;
+  return (static_cast<int>(reste / 90.0) + 4) % 4;
+}
+
+Taille taille_tournee(Taille source, int quarts) {
+  return quarts % 2 == 0 ? source : Taille{source.hauteur, source.largeur};
+}
+
 }  // namespace pimola

@@ -3,6 +3,8 @@
 // without a single pixel.
 #pragma once
 
+#include <optional>
+
 namespace pimola {
 
 struct Taille {
@@ -22,5 +24,14 @@ Taille taille_ajustee(Taille source, int cote);
 // centre: for each axis, the rotated corners' maximum rounded up minus their
 // minimum rounded down, in the picture's own pixel coordinates.
 Taille taille_inclinee(Taille source, double angle);
+
+// How many quarter turns counter-clockwise, 0 to 3, an angle in degrees is
+// when it is a whole multiple of 90 (-90 is 3, 360 is 0); nothing for any
+// other angle, and for one that is no finite number.
+std::optional<int> quarts_de_tour(double angle);
+
+// The size of the picture turned by that many quarter turns: the sides swap
+// at an odd number.
+Taille taille_tournee(Taille source, int quarts);
 
 }  // namespace pimola

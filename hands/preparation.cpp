@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "hands/decodage.hpp"
+#include "hands/quart_de_tour.hpp"
 #include "hands/reechantillonnage.hpp"
 
 namespace pimola {
@@ -56,16 +57,30 @@ ImagePixman reechantillonne(ImageDecodee decodee, double angle, int echelle) {
 // on the canvas, with no straight copy in between; nothing without a picture.
 using APoser = std::variant<std::monostate, ImageRGBA, ImagePixman>;
 
-APoser a_poser(const std::filesystem::path& chemin, double angle, int echelle) {
+// The picture fitted, then turned by whole quarter turns counter-clockwise:
+// its pixels move unchanged, with no resampling beyond the fit. The turned
+// picture's sides are the fitted ones swapped, so it still fits the canvas.
+APoser tourne_en_quarts(ImageDecodee decodee, int quarts, int echelle) {
+  // A picture that already fits keeps its exact pixels.
+  if (fois(taille_ajustee(decodee.vraie, TAILLE_TRAVAIL), echelle) == decodee.vraie)
+    return quarts == 0 ? std::move(decodee.droite) : tourne_quarts(decodee.droite, quarts);
+  ImagePixman image = reechantillonne(std::move(decodee), 0.0, echelle);
+  if (image && quarts != 0) image = tourne_quarts(image.get(), quarts);
+  if (!image) return {};
+  return image;
+}
+
+APoser a_poser(const std::filesystem::path& chemin, double angle, int echelle,
+               GCancellable* annulation = nullptr) {
   echelle = echelle_bornee(echelle);
   // An angle that is no number would give no canvas size: it tilts nothing.
   if (!std::isfinite(angle)) angle = 0.0;
-  auto decodee = decode_image(chemin, TAILLE_TRAVAIL * echelle);
+  auto decodee = decode_image(chemin, TAILLE_TRAVAIL * echelle, annulation);
   if (!decodee) return {};
-  // A picture that already fits and stays straight keeps its exact pixels.
-  if (angle == 0.0 && fois(taille_ajustee(decodee->vraie, TAILLE_TRAVAIL), echelle) == decodee->vraie)
-    return std::move(decodee->droite);
-  ImagePixman image = reechantillonne(std::move(*decodee), angle, echelle);
+  if (const auto quarts = quarts_de_tour(angle)) return tourne_en_quarts(std::move(*decodee), *quarts, echelle);
+  // Any other angle is drawn by the resampler, brought within a half turn
+  // either way (a tilt of a few tens of degrees stays as it is).
+  ImagePixman image = reechantillonne(std::move(*decodee), std::remainder(angle, 360.0), echelle);
   if (!image) return {};
   return image;
 }
@@ -126,9 +141,9 @@ void pose_avec_masque(ImageRGBA& canevas, const ImageRGBA& image, int x0, int y0
 }
 
 ImageRGBA prepare_image(const std::optional<std::filesystem::path>& chemin, double angle,
-                        int echelle) {
+                        int echelle, GCancellable* annulation) {
   const int cote = BTN_SIZE * echelle_bornee(echelle);
-  const APoser image = chemin ? a_poser(*chemin, angle, echelle) : APoser{};
+  const APoser image = chemin ? a_poser(*chemin, angle, echelle, annulation) : APoser{};
   if (std::holds_alternative<std::monostate>(image)) return ImageRGBA(cote, cote, COULEUR_PLACEHOLDER);
   ImageRGBA canevas(cote, cote);
   // Centred: the same offsets for either form of the picture.

@@ -46,6 +46,11 @@ for ((i = 1; i <= tours; i++)); do
   "$bin/bench_reglages" --benchmark_min_time=0.5 --benchmark_format=json >"$resultats/reglages_$i.json"
 done
 
+echo "== results histories of 10,000 and 30,000 series: $tours rounds"
+for ((i = 1; i <= tours; i++)); do
+  "$bin/bench_resultats" --benchmark_min_time=0.5 --benchmark_format=json >"$resultats/resultats_$i.json"
+done
+
 echo "== scans, each in a fresh process: $tours x 3 rounds"
 for ((i = 1; i <= tours * 3; i++)); do
   for n in 1000 10000 100000; do
@@ -73,6 +78,12 @@ for format in jpg png gif; do
     done
   done
 done >"$resultats/memoire_serie.txt"
+
+echo "== decoders: large crafted files, progressive photos, cancellation"
+"$bin/bench_decodeurs" hostiles "$fixtures/decodeurs" >"$resultats/decodeurs_hostiles.txt"
+"$bin/bench_decodeurs" progressifs "$fixtures/decodeurs" >"$resultats/decodeurs_progressifs.txt"
+"$bin/bench_decodeurs" annulation "$fixtures"/grand_100mp.{png,jpg,gif} \
+  "$fixtures/decodeurs/progressif_24mp_444.jpg" >"$resultats/decodeurs_annulation.txt"
 
 echo "== object instruction counts (callgrind)"
 for objet in formes/cercle formes/carre formes/triangle formes/losange formes/etoile \

@@ -5,7 +5,7 @@
 #
 #   PIMOLA_FUZZ_SECONDS   time per target (default 60)
 #   PIMOLA_FUZZ_BUILD     build folder (default build-fuzz)
-#   arguments             the targets to run (default: all four)
+#   arguments             the targets to run (default: all five)
 #
 # New inputs go to a work corpus in the build folder, never into the repo;
 # a finding leaves its input in <build>/findings/ and fails the script.
@@ -13,7 +13,7 @@ set -euo pipefail
 racine="$(cd "$(dirname "$0")/.." && pwd)"
 build="${PIMOLA_FUZZ_BUILD:-$racine/build-fuzz}"
 secondes="${PIMOLA_FUZZ_SECONDS:-60}"
-CIBLES=(config langue image nom)
+CIBLES=(config langue image nom resultats)
 [ $# -gt 0 ] && CIBLES=("$@")
 
 installe_clang() {
@@ -33,7 +33,7 @@ installe_clang() {
 construit() {
   local drapeaux="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
   CC=clang CXX=clang++ cmake -S "$racine" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DPIMOLA_FUZZ=ON -DPIMOLA_TESTS=OFF -DPIMOLA_PARTS="texts;settings;hands" \
+    -DPIMOLA_FUZZ=ON -DPIMOLA_TESTS=OFF -DPIMOLA_PARTS="texts;settings;hands;results" \
     -DCMAKE_C_FLAGS="$drapeaux" -DCMAKE_CXX_FLAGS="$drapeaux" >/dev/null
   cmake --build "$build" -j"${PIMOLA_JOBS:-2}" --target "${CIBLES[@]/#/fuzz_}"
 }

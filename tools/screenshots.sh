@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # Takes the pictures of the game in docs/screenshots/: hands mode, objects
-# mode, a right and a wrong answer, the open settings menu, the end screen
-# and the About window. It builds
+# mode, a right and a wrong answer, the open settings menu, the end screen,
+# the About window, and the results window over a made-up history in the
+# light and the dark style. It builds
 # nothing: it expects a build in build/ (or $PIMOLA_BUILD_DIR) with the
-# showcase tests/app/pimola_vitrine, which shows the real window in each state.
+# showcases tests/app/pimola_vitrine, which shows the real window in each
+# state, and tests/app/pimola_vitrine_resultats.
 # Runs on a virtual display with a private session bus.
 set -euo pipefail
 racine="$(cd "$(dirname "$0")/.." && pwd)"
 build="${PIMOLA_BUILD_DIR:-$racine/build}"
 vitrine="$build/tests/app/pimola_vitrine"
+vitrine_resultats="$build/tests/app/pimola_vitrine_resultats"
 sortie="$racine/docs/screenshots"
 
 if [ -z "${PIMOLA_ECRAN_VIRTUEL:-}" ]; then
@@ -16,7 +19,8 @@ if [ -z "${PIMOLA_ECRAN_VIRTUEL:-}" ]; then
     echo "screenshots: build first (missing $build/app/pimola or $vitrine)" >&2; exit 1; }
   command -v import >/dev/null || { echo "screenshots: needs imagemagick (apt-get install imagemagick)" >&2; exit 1; }
   export PIMOLA_ECRAN_VIRTUEL=1 GSK_RENDERER=cairo
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" dbus-run-session -- "$0" "$@"
+  # Tall enough for the whole results window.
+  exec xvfb-run -a -s "-screen 0 1280x1600x24" dbus-run-session -- "$0" "$@"
 fi
 
 mkdir -p "$sortie"
@@ -30,8 +34,17 @@ if command -v xcompmgr >/dev/null; then
 fi
 trap 'rm -rf "$travail"; [ -z "$compositeur" ] || kill "$compositeur" 2>/dev/null || true' EXIT
 
-for etat in mains objets reponse erreur menu fin a_propos; do
-  "$vitrine" "$etat" >"$travail/$etat.log" 2>/dev/null &
+# The state to show -> the program that shows it and the picture's name.
+montre() {
+  case "$1" in
+    resultats) "$vitrine_resultats" clair ;;
+    resultats_sombre) "$vitrine_resultats" sombre ;;
+    *) "$vitrine" "$1" ;;
+  esac
+}
+
+for etat in mains objets reponse erreur menu fin a_propos resultats resultats_sombre; do
+  montre "$etat" >"$travail/$etat.log" 2>/dev/null &
   pid=$!
   for _ in $(seq 100); do
     grep -q pret "$travail/$etat.log" 2>/dev/null && break

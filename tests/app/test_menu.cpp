@@ -97,7 +97,7 @@ TEST_F(Menu, BuiltFromTheRecordWithoutWritingOrStartingAnything) {
   EXPECT_EQ(gtk_button_get_label(m.dossier), it("menu_dossier_images"));
   EXPECT_EQ(gtk_label_get_text(m.label_niveau), it("menu_niveau"));
   EXPECT_EQ(gtk_label_get_xalign(m.label_niveau), 0.0f);
-  EXPECT_EQ(entrees(m.niveau), (std::vector<std::string>{"1", "2", "3", "4"}));
+  EXPECT_EQ(entrees(m.niveau), (std::vector<std::string>{"1", "2", "3", "4", "5", "6"}));
   EXPECT_EQ(entree_choisie(m.niveau), "3");
   EXPECT_EQ(m.niveau_desc, fenetre->_label_niveau_desc);
   EXPECT_EQ(gtk_label_get_text(m.niveau_desc), it("niveau_desc_3"));

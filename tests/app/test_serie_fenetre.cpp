@@ -152,7 +152,7 @@ TEST_F(SerieFenetre, TheFirstWindowTakesWhatTheStartPrepared) {
 // Natures and tilts by level are the rules' (test_serie_regles.cpp); at every
 // level each exercise shows two pictures, never the grey square.
 TEST_F(SerieFenetre, EveryLevelShowsTwoHandPictures) {
-  for (int niveau : {1, 2, 3, 4}) {
+  for (int niveau = 1; niveau <= NIVEAU_MAX; ++niveau) {
     SCOPED_TRACE(niveau);
     config["niveau"] = niveau;
     ouvre();

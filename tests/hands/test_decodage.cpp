@@ -177,7 +177,7 @@ TEST(PrepareImage, KeepsAGifsTransparencyAndShowsItsFirstFrameOnly) {
   }
 }
 
-TEST(PrepareImage, UsesThePixelsInTheOrderStoredWithoutOrientation) {
+TEST(PrepareImage, TurnsAPhotoAsItsOrientationAsks) {
   DossierTemporaire dossier;
   const auto moitie = essai::pixbuf_dessine(
       40, 20, [](int x, int) { return x < 20 ? Rgba{220, 20, 20, 255} : Rgba{20, 20, 220, 255}; });
@@ -189,10 +189,11 @@ TEST(PrepareImage, UsesThePixelsInTheOrderStoredWithoutOrientation) {
   ASSERT_TRUE(lu);
   ASSERT_STREQ(gdk_pixbuf_get_option(lu.get(), "orientation"), "6");
 
+  // Turned a quarter clockwise: the red left half on top, the blue below.
   const ImageRGBA canevas = prepare_image(dossier / "tourne_gauche.jpg");
-  EXPECT_EQ(essai::boite_visible(canevas), (Boite{164, 174, 40, 20}));
-  EXPECT_GT(canevas.pixel(168, 184)[0], 180);
-  EXPECT_GT(canevas.pixel(200, 184)[2], 180);
+  EXPECT_EQ(essai::boite_visible(canevas), (Boite{174, 164, 20, 40}));
+  EXPECT_GT(canevas.pixel(184, 168)[0], 180);
+  EXPECT_GT(canevas.pixel(184, 200)[2], 180);
 }
 
 class GrandJpeg : public testing::Test {

@@ -23,7 +23,8 @@ std::vector<ImageFabriquee> images_fabriquees();
 
 // A colour photo as a progressive JPEG (quality 90, with a sensor's grain, so
 // that the file weighs what a real one does): what a picture re-saved for the
-// web looks like, and must show.
-std::string jpeg_progressif_photo(int largeur, int hauteur);
+// web looks like, and must show. Its colour is halved each way (4:2:0), or
+// kept at full resolution (4:4:4) when pleine_couleur.
+std::string jpeg_progressif_photo(int largeur, int hauteur, bool pleine_couleur = false);
 
 }  // namespace pimola::fiabilite

@@ -8,10 +8,12 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <thread>
 
 #include "hands/bibliotheque.hpp"
 #include "hands/preparation.hpp"
 #include "tests/reliability/images_fabriquees.hpp"
+#include "tests/reliability/images_volumineuses.hpp"
 #include "tests/reliability/outils.hpp"
 
 namespace pimola::fiabilite {
@@ -180,6 +182,72 @@ TEST(JpegProgressif, UnePhotoDe12MegapixelsSAffiche) {
   ecrit_fichier(chemin, photo);
   EXPECT_EQ(nom_issue(dans_enfant([&] { return verdict(chemin, Attendu::image); })), nom_issue(Issue::reussi));
 }
+
+// Crafted files too large for the table, written when the case runs: each
+// gives its picture or the placeholder within a second of CPU and 30 MB
+// (checked twice as loose, as above). A file of a million tiny records or of
+// chunks declaring gigabytes over a sparse file once took half a minute.
+class ImageVolumineuseTest : public ::testing::TestWithParam<ImageVolumineuse> {};
+
+double cpu_s() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto s = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+  return s(usage.ru_utime) + s(usage.ru_stime);
+}
+
+TEST_P(ImageVolumineuseTest, DonneSaRepliViteEtSansMemoire) {
+  const ImageVolumineuse& cas = GetParam();
+  DossierTemporaire dossier;
+  const fs::path chemin = dossier / cas.nom;
+  cas.ecris(chemin);
+  const Issue issue = dans_enfant([&] {
+    const long avant = pic_rss_kio();
+    const double debut = cpu_s();
+    const bool juste = verdict(chemin, cas.attendu);
+    const double duree = cpu_s() - debut;
+    const long croissance = pic_rss_kio() - avant;
+    std::fprintf(stderr, "%s (%ju bytes): CPU %.0f ms, +%ld KiB\n", cas.nom.c_str(),
+                 static_cast<std::uintmax_t>(fs::file_size(chemin)), duree * 1000, croissance);
+    return juste && duree < 2.0 && croissance < 30 * 1024;
+  });
+  EXPECT_EQ(nom_issue(issue), nom_issue(Issue::reussi));
+}
+
+// The largest phone photos re-saved progressive show: 24 megapixels with
+// full colour resolution (4:4:4) keep 137 MiB of coefficients, within the
+// cap its file allows.
+TEST(JpegProgressif, UnePhotoDe24MegapixelsEn444SAffiche) {
+  DossierTemporaire dossier;
+  const fs::path chemin = dossier / "photo_progressive_444.jpg";
+  ecrit_fichier(chemin, jpeg_progressif_photo(6000, 4000, true));
+  EXPECT_EQ(nom_issue(dans_enfant([&] { return verdict(chemin, Attendu::image); })), nom_issue(Issue::reussi));
+}
+
+// Two progressive photos prepared at once, as an exercise's two buttons are:
+// they take their turns and both show.
+TEST(JpegProgressif, DeuxPhotosPrepareesALaFoisSAffichent) {
+  DossierTemporaire dossier;
+  const fs::path a = dossier / "a.jpg", b = dossier / "b.jpg";
+  ecrit_fichier(a, jpeg_progressif_photo(4000, 3000));
+  ecrit_fichier(b, jpeg_progressif_photo(3000, 4000));
+  EXPECT_EQ(nom_issue(dans_enfant([&] {
+              bool juste_a = false;
+              std::thread autre([&] { juste_a = verdict(a, Attendu::image); });
+              const bool juste_b = verdict(b, Attendu::image);
+              autre.join();
+              return juste_a && juste_b;
+            })),
+            nom_issue(Issue::reussi));
+}
+
+INSTANTIATE_TEST_SUITE_P(Volumineuses, ImageVolumineuseTest, ::testing::ValuesIn(images_volumineuses()),
+                         [](const auto& cas) {
+                           std::string nom = cas.param.nom;
+                           for (char& c : nom)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return nom;
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Fabriquees, ImageFabriqueeTest, ::testing::ValuesIn(images_fabriquees()),
                          [](const auto& cas) {

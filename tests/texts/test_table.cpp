@@ -40,7 +40,14 @@ TEST(TableTextes, MemesClesDansLeMemeOrdrePartout) {
       "rejouer", "menu_dossier_images", "menu_position_aleatoire", "menu_langue", "menu_mode",
       "mode_mains", "mode_objets", "astuce_echap", "menu_niveau", "niveau_desc_1",
       "niveau_desc_2", "niveau_desc_3", "niveau_desc_4", "aucune_image", "menu_voix",
-      "nom_image", "menu_configuration", "a_propos"};
+      "nom_image", "menu_configuration", "a_propos", "niveau_desc_5", "niveau_desc_6",
+      // The results window.
+      "resultats", "resultats_tout_le_monde", "resultats_eleve", "resultats_vide_titre",
+      "resultats_vide_texte", "resultats_non_enregistres", "resultats_series",
+      "resultats_score_moyen", "resultats_temps_moyen", "resultats_gauche", "resultats_droite",
+      "resultats_paume", "resultats_dos", "resultats_graphique_score", "resultats_graphique_temps",
+      "resultats_graphique_angle", "resultats_recentes", "resultats_exporter",
+      "resultats_export_echec", "resultats_axe_series"};
   ASSERT_EQ(attendues.size(), NB_CLES);
   for (const auto& [code, table] : TRANSLATIONS) {
     for (std::size_t i = 0; i < NB_CLES; ++i) {
@@ -73,7 +80,7 @@ TEST(TableTextes, TextesNonVidesEtSansEspaceInsecable) {
 TEST(TableTextes, CaracteresSpeciauxASaPlace) {
   struct Cas { std::string_view motif; std::set<std::string_view> cles; };
   const std::vector<Cas> cas = {
-      {"\u2014", {"exercice_score"}}, {"\u2026", {"menu_dossier_images"}},
+      {"\u2014", {"exercice_score"}}, {"\u2026", {"menu_dossier_images", "resultats_exporter"}},
       {"\u25b8", {"aucune_image"}},   {"\n", {"aucune_image"}},
       {"{n}", {"exercice_score", "nom_image"}},    {"{s}", {"exercice_score", "fin_score"}},
   };
@@ -104,6 +111,19 @@ TEST(TableTextes, FormesCommunesAToutesLesLangues) {
     EXPECT_NE(aucune.find(texte(code, "menu_configuration") + " \u25b8 "), std::string::npos);
     EXPECT_TRUE(texte(code, "a_propos").ends_with(" Pimola"));
   }
+}
+
+
+// The results window's title is also the menu's button, named in each language.
+TEST(TableTextes, ResultatsDansChaqueLangue) {
+  const std::vector<std::pair<std::string_view, std::string_view>> attendus = {
+      {"fr", "Résultats"}, {"en", "Results"},    {"es", "Resultados"}, {"de", "Ergebnisse"},
+      {"it", "Risultati"}, {"nl", "Resultaten"}, {"oc", "Resultats"},  {"co", "Risultati"}};
+  for (const auto& [code, titre] : attendus) {
+    EXPECT_EQ(texte(code, "resultats"), titre) << code;
+    EXPECT_TRUE(texte(code, "resultats_exporter").ends_with("\u2026")) << code;
+  }
+  EXPECT_EQ(texte("fr", "resultats_exporter"), "Exporter\u2026");
 }
 
 
