@@ -9,7 +9,7 @@
 
 namespace pimola {
 
-ReglagesSerie reglages_serie(const Config& config) {
+ReglagesSerie reglages_serie(const Reglages& config) {
   return {mode_objets(config), niveau(config), position_aleatoire(config)};
 }
 
@@ -19,7 +19,8 @@ std::unique_ptr<Debut> commence_debut(const CheminsUtilisateur& chemins, int ech
   auto debut = std::make_unique<Debut>();
   if (graine) debut->hasard = Hasard(*graine);
   debut->config = charge_config(chemins);
-  installe_images_defaut(chemins);
+  // A school's pictures folder is used as it is: no copy of the defaults.
+  if (!dossier_images_du_systeme(debut->config, chemins)) installe_images_defaut(chemins);
   debut->images = scan_images(dossier_images(debut->config, chemins));
   const Serie serie(debut->hasard, noms_du_registre(FORME_DRAWERS), noms_du_registre(IMAGE_DRAWERS));
   if (const auto plan = serie.prevoit_nouvelle(reglages_serie(debut->config), debut->images)) {

@@ -19,10 +19,10 @@
 namespace pimola {
 
 // The settings as the rules read them at every exercise set-up.
-ReglagesSerie reglages_serie(const Config& config);
+ReglagesSerie reglages_serie(const Reglages& config);
 
 struct Debut {
-  Config config;
+  Reglages config;
   Bibliotheque images;
   // The window's random source, in the state the foresight started from.
   Hasard hasard;

@@ -67,7 +67,7 @@ struct EtatFenetre {
   OptionsFenetre options;
   Hasard hasard;
 
-  Config config;
+  Reglages config;
   std::string lang;
   Bibliotheque images;
   RefPtr<GdkTexture> placeholder;

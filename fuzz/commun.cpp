@@ -46,7 +46,8 @@ const std::filesystem::path& dossier_fuzz() {
 
 
 CheminsUtilisateur chemins_fuzz() {
-  auto c = CheminsUtilisateur::depuis_home(dossier_fuzz() / "home");
+  // No system folder: the machine's own settings stay out of the run.
+  auto c = CheminsUtilisateur::depuis_home(dossier_fuzz() / "home", {});
   std::filesystem::create_directories(c.config_dir);
   return c;
 }

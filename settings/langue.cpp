@@ -1,55 +1,32 @@
 // The shared language file: one code, any white space around it, any case.
+// The system-wide one stands in for an account that has none.
 #include "common/glib_ptr.hpp"
 #include "settings/config.hpp"
 #include "settings/lecture_fichier.hpp"
+#include "settings/rognage.hpp"
+#include "settings/systeme.hpp"
 #include "texts/texts.hpp"
 
 #include <glib.h>
 
 #include <string_view>
+#include <system_error>
 
 namespace pimola {
 
 namespace {
 
-// The Unicode White_Space property; a byte-order mark is not white space.
-bool est_espace(gunichar c) {
-  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
-         c == 0x205F || c == 0x3000;
-}
-
-
-bool est_ascii(char c) { return static_cast<unsigned char>(c) < 0x80; }
-
-
-// Whether the character at p is white space, decoded only when it is not
-// ASCII: a file may hold megabytes of blanks.
-bool espace_en(const char* p) {
-  const auto c = static_cast<unsigned char>(*p);
-  if (c < 0x80) return c == ' ' || (c >= 0x09 && c <= 0x0D);
-  return est_espace(g_utf8_get_char(p));
-}
-
-
-// The text without white space at either end; it must be valid UTF-8.
-std::string_view rogne(std::string_view texte) {
-  const char* debut = texte.data();
-  const char* fin = texte.data() + texte.size();
-  while (debut < fin && espace_en(debut)) debut = est_ascii(*debut) ? debut + 1 : g_utf8_next_char(debut);
-  while (fin > debut) {
-    const char* precedent = est_ascii(fin[-1]) ? fin - 1 : g_utf8_find_prev_char(debut, fin);
-    if (!precedent || !espace_en(precedent)) break;
-    fin = precedent;
-  }
-  return {debut, static_cast<std::size_t>(fin - debut)};
+std::filesystem::path fichier_langue(const CheminsUtilisateur& c) {
+  std::error_code erreur;
+  if (std::filesystem::exists(std::filesystem::symlink_status(c.language_file, erreur))) return c.language_file;
+  return fichier_systeme(c, "language").value_or(c.language_file);
 }
 
 }  // namespace
 
 
 std::string langue_systeme(const CheminsUtilisateur& c) {
-  const std::optional<std::string> contenu = lit_fichier_utf8(c.language_file);
+  const std::optional<std::string> contenu = lit_fichier_utf8(fichier_langue(c));
   if (!contenu) return "fr";
   const std::string_view code = rogne(*contenu);
   // A code is two letters; lowercase never joins characters, so a longer text

@@ -7,8 +7,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdint>
-#include <cstring>
 
 #include "common/descripteur.hpp"
 
@@ -41,32 +39,7 @@ std::optional<std::string> lit_tout(int fd, std::size_t taille_connue) {
 }
 
 
-// Whether the eight bytes at p are ASCII and none of them is NUL.
-bool huit_ascii_sans_nul(const char* p) {
-  constexpr std::uint64_t UNS = 0x0101010101010101, HAUTS = 0x8080808080808080;
-  std::uint64_t mot;
-  std::memcpy(&mot, p, 8);
-  return (mot & HAUTS) == 0 && ((mot - UNS) & ~mot & HAUTS) == 0;
-}
-
 }  // namespace
-
-
-// Runs of ASCII are checked eight bytes at a time; GLib validates only the
-// stretches around other bytes, cut before an ASCII byte, which no character
-// spans.
-bool est_utf8(std::string_view texte) {
-  const char* p = texte.data();
-  const char* const fin = p + texte.size();
-  while (p < fin) {
-    while (fin - p >= 8 && huit_ascii_sans_nul(p)) p += 8;
-    const char* bout = std::min(p + 64, fin);
-    while (bout < fin && static_cast<unsigned char>(*bout) >= 0x80) ++bout;
-    if (!g_utf8_validate_len(p, static_cast<gsize>(bout - p), nullptr)) return false;
-    p = bout;
-  }
-  return true;
-}
 
 
 std::optional<std::string> lit_fichier_utf8(const std::filesystem::path& chemin) {
@@ -78,7 +51,7 @@ std::optional<std::string> lit_fichier_utf8(const std::filesystem::path& chemin)
   const Descripteur d(open(chemin.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (d.get() < 0 || fstat(d.get(), &etat) != 0 || !est_petit_fichier(etat)) return std::nullopt;
   std::optional<std::string> contenu = lit_tout(d.get(), static_cast<std::size_t>(etat.st_size));
-  if (contenu && !est_utf8(*contenu)) return std::nullopt;
+  if (contenu && !g_utf8_validate_len(contenu->data(), contenu->size(), nullptr)) return std::nullopt;
   return contenu;
 }
 

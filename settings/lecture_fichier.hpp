@@ -6,21 +6,18 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <string_view>
 
 namespace pimola {
 
-// Far above any real settings or language file, and read in a few tens of
-// milliseconds; a larger file is never read whole into memory. A settings
-// file refused for this size is kept aside at the next save, never lost.
-inline constexpr std::size_t TAILLE_MAX_FICHIER = 16 * 1024 * 1024;
-
-// Whether the bytes are UTF-8 as g_utf8_validate_len has it (a NUL byte
-// refused), several times faster on ASCII.
-bool est_utf8(std::string_view texte);
+// Far above any real settings or language file (the game writes a few
+// hundred bytes), and read in a few milliseconds; a larger file is never read
+// whole into memory. A settings file refused for this size is kept aside at
+// the next save, never lost.
+inline constexpr std::size_t TAILLE_MAX_FICHIER = 1024 * 1024;
 
 // The content of a regular file (symbolic links followed) of at most
-// TAILLE_MAX_FICHIER bytes that is valid UTF-8; nullopt otherwise.
+// TAILLE_MAX_FICHIER bytes that is valid UTF-8 without a NUL byte; nullopt
+// otherwise.
 std::optional<std::string> lit_fichier_utf8(const std::filesystem::path& chemin);
 
 }  // namespace pimola

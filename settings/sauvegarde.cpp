@@ -1,14 +1,19 @@
-// Saving the settings file: through a temporary file and a rename, written
-// where a link points, with the old file's permission bits, and never over a
-// file this program could not read.
-#include "common/glib_ptr.hpp"
+// Saving the settings file: through a temporary file of our own and a
+// rename, written where a link points, with the old file's permission bits,
+// never over a file this program refuses to read, and never over anything
+// but a regular file.
+#include "common/descripteur.hpp"
 #include "settings/config.hpp"
 #include "settings/lecture_fichier.hpp"
+#include "settings/lecture_json.hpp"
 
+#include <fcntl.h>
 #include <glib.h>
+#include <glib/gstdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <system_error>
 
@@ -17,6 +22,11 @@ namespace pimola {
 namespace {
 
 namespace fs = std::filesystem;
+
+// What follows the file's name in the name of a temporary file of a save;
+// GLib puts six letters or digits in place of the X's. A name no person
+// gives a file, so that clearing old ones never takes one of the user's.
+constexpr std::string_view MARQUE_TEMPORAIRE = ".sauvegarde-pimola-";
 
 // Links followed to the file they name (which may not exist yet), at most
 // as many as the system itself follows; nullopt for a loop.
@@ -32,11 +42,10 @@ std::optional<fs::path> fichier_vise(fs::path chemin) {
 }
 
 
-// A temporary file of an earlier save: the file's name, a dot and six
-// letters or digits, as the save makes them.
-bool est_reste_de_sauvegarde(const std::string& nom, const std::string& fichier) {
-  if (nom.size() != fichier.size() + 7 || !nom.starts_with(fichier + ".")) return false;
-  for (std::size_t k = fichier.size() + 1; k < nom.size(); ++k) {
+bool est_temporaire_de_sauvegarde(const std::string& nom, const std::string& fichier) {
+  const std::string prefixe = fichier + std::string(MARQUE_TEMPORAIRE);
+  if (nom.size() != prefixe.size() + 6 || !nom.starts_with(prefixe)) return false;
+  for (std::size_t k = prefixe.size(); k < nom.size(); ++k) {
     if (!g_ascii_isalnum(nom[k])) return false;
   }
   return true;
@@ -52,7 +61,7 @@ void retire_restes(const fs::path& fichier) {
   std::error_code erreur;
   fs::directory_iterator it(fichier.parent_path(), erreur);
   for (int n = 0; !erreur && it != fs::directory_iterator() && n < ENTREES_MAX; it.increment(erreur), ++n) {
-    if (!est_reste_de_sauvegarde(it->path().filename().string(), nom_fichier)) continue;
+    if (!est_temporaire_de_sauvegarde(it->path().filename().string(), nom_fichier)) continue;
     std::error_code e;
     if (fs::is_regular_file(fs::symlink_status(it->path(), e)) && fs::last_write_time(it->path(), e) < limite && !e)
       fs::remove(it->path(), e);
@@ -60,53 +69,74 @@ void retire_restes(const fs::path& fichier) {
 }
 
 
-// A file the next start would refuse as too large still holds the user's
-// data: it stays as "pimola.conf.bak" (a second name for the same file), and
-// while that name is taken nothing is saved.
-bool garde_si_trop_grand(const fs::path& fichier, const struct stat& etat, const fs::path& copie) {
-  if (static_cast<std::uintmax_t>(etat.st_size) <= TAILLE_MAX_FICHIER) return true;
+// Whether the file holds what the next start would refuse although it may
+// be the user's: too large, nested too deep, a number past a double.
+bool est_refuse(const fs::path& fichier, const struct stat& etat) {
+  if (static_cast<std::uintmax_t>(etat.st_size) > TAILLE_MAX_FICHIER) return true;
+  const std::optional<std::string> texte = lit_fichier_utf8(fichier);
+  return texte && lit_objet_json(*texte).issue == ObjetLu::Issue::refuse;
+}
+
+
+// Such a file stays as "pimola.conf.bak" (a second name for the same file),
+// and while that name is taken nothing is saved.
+bool garde_si_refuse(const fs::path& fichier, const struct stat& etat, const fs::path& copie) {
+  if (!est_refuse(fichier, etat)) return true;
   struct stat deja {};
   if (lstat(copie.c_str(), &deja) == 0) return false;
   return link(fichier.c_str(), copie.c_str()) == 0;
 }
 
 
-bool ecrit_fichier(const fs::path& fichier, const std::string& texte, mode_t mode) {
-  // Flushed to disk before the rename: a crash or a full disk never leaves a
-  // half-written file, and the temporary file is removed when anything fails.
-  GError* brut = nullptr;
-  const bool ok = g_file_set_contents_full(
-      fichier.c_str(), texte.data(), static_cast<gssize>(texte.size()),
-      static_cast<GFileSetContentsFlags>(G_FILE_SET_CONTENTS_CONSISTENT | G_FILE_SET_CONTENTS_DURABLE),
-      static_cast<int>(mode), &brut);
-  const GErrorPtr ignoree(brut);
-  return ok;
+bool ecrit_tout(int fd, const std::string& texte) {
+  for (std::size_t ecrit = 0; ecrit < texte.size();) {
+    const ssize_t n = write(fd, texte.data() + ecrit, texte.size() - ecrit);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    ecrit += static_cast<std::size_t>(n);
+  }
+  return true;
 }
 
 
-void sauvegarde(const Config& config, const CheminsUtilisateur& c) {
+// Written and flushed to disk before the rename: a crash or a full disk
+// never leaves a half-written file, and the temporary file goes when
+// anything fails. `mode` is the old file's, or nullopt for a new file (the
+// umask then narrows 0666).
+void ecrit_fichier(const fs::path& fichier, const std::string& texte, std::optional<mode_t> mode) {
+  std::string modele = fichier.string() + std::string(MARQUE_TEMPORAIRE) + "XXXXXX";
+  const Descripteur d(g_mkstemp_full(modele.data(), O_WRONLY | O_CLOEXEC, 0666));
+  if (d.get() < 0) return;
+  const bool ok = ecrit_tout(d.get(), texte) && (!mode || fchmod(d.get(), *mode) == 0) && fsync(d.get()) == 0 &&
+                  rename(modele.c_str(), fichier.c_str()) == 0;
+  if (!ok) g_unlink(modele.c_str());
+}
+
+
+void sauvegarde(const Reglages& reglages, const CheminsUtilisateur& c) {
   std::error_code erreur;
   fs::create_directories(c.config_dir, erreur);
   const std::optional<fs::path> fichier = fichier_vise(c.config_file);
   if (erreur || !fichier) return;
   retire_restes(*fichier);
   struct stat etat {};
-  const bool existe = stat(fichier->c_str(), &etat) == 0 && S_ISREG(etat.st_mode);
-  if (existe && !garde_si_trop_grand(*fichier, etat, c.config_dir / "pimola.conf.bak")) return;
-  const std::string texte = ecrit_config(config);
+  const bool existe = stat(fichier->c_str(), &etat) == 0;
+  if (!existe && errno != ENOENT) return;
+  // A link to a device, a folder or a pipe: that is not ours to replace.
+  if (existe && !S_ISREG(etat.st_mode)) return;
+  if (existe && !garde_si_refuse(*fichier, etat, c.config_dir / "pimola.conf.bak")) return;
+  const std::string texte = ecrit_config(reglages);
   // A text the next start would refuse is not written.
   if (texte.size() > TAILLE_MAX_FICHIER) return;
-  const mode_t mode = existe ? (etat.st_mode & 07777) : 0666;
-  // The umask narrows a new file's bits; an existing file's are given back.
-  if (ecrit_fichier(*fichier, texte, mode) && existe) chmod(fichier->c_str(), mode);
+  ecrit_fichier(*fichier, texte, existe ? std::optional<mode_t>(etat.st_mode & 07777) : std::nullopt);
 }
 
 }  // namespace
 
 
-void sauvegarde_config(const Config& config, const CheminsUtilisateur& c) {
+void sauvegarde_config(const Reglages& reglages, const CheminsUtilisateur& c) {
   try {
-    sauvegarde(config, c);
+    sauvegarde(reglages, c);
   } catch (...) {
     // A failed write changes nothing on disk and nothing in memory.
   }

@@ -1,102 +1,126 @@
-// How each value of the record is taken, whatever a hand-edited file put there.
+// How each setting is taken, whatever a hand-edited file put there: the
+// system-wide value when locked, else the user's when it counts, else the
+// system-wide value, else the built-in default.
 #include "settings/config.hpp"
-#include "settings/texte_json.hpp"
+#include "settings/systeme.hpp"
 
-#include <string_view>
+#include <algorithm>
 
 namespace pimola {
 
 namespace {
 
-// The value of the key, or nullptr when the record has no such member.
-const Config* membre(const Config& config, std::string_view cle) {
-  if (!config.is_object()) return nullptr;
-  const auto it = config.find(cle);
-  return it == config.end() ? nullptr : &*it;
-}
-
-
-// A value kept as text: a container too large or deep for a tree, or a number
-// a double would change. Empty containers and zero count as not given.
-bool texte_vaut_vrai(std::string_view texte) {
-  if (texte.starts_with('[') || texte.starts_with('{')) return texte.size() > 2;
-  const std::optional<double> nombre = json::nombre_garde(texte);
-  return !nombre || *nombre != 0.0;
-}
-
-
-// The number a value names, whether a tree's number or a number kept as text.
-std::optional<double> nombre_de(const Config& valeur) {
-  if (valeur.is_number()) return valeur.get<double>();
-  const std::optional<std::string_view> texte = json::texte_garde(valeur);
-  return texte ? json::nombre_garde(*texte) : std::nullopt;
-}
-
-
 // A value counts as not given when it is null, false, zero or empty.
-bool vaut_vrai(const Config& valeur) {
-  if (const std::optional<std::string_view> texte = json::texte_garde(valeur)) return texte_vaut_vrai(*texte);
+bool vaut_vrai(const Json& valeur) {
   if (valeur.is_null()) return false;
   if (valeur.is_boolean()) return valeur.get<bool>();
   if (valeur.is_number()) return valeur.get<double>() != 0.0;
   // empty() says false for any string, so a string is measured itself.
   if (valeur.is_string()) return !valeur.get_ref<const std::string&>().empty();
-  if (valeur.is_array() || valeur.is_object()) return !valeur.empty();
-  return true;
+  return !valeur.empty();
+}
+
+
+// The value that decides the setting, or nullptr for the built-in default.
+// `compte` says whether the user's value counts (else the system one has
+// its turn).
+const Json* decide(const Reglages& r, const char* nom, const std::optional<Json>& utilisateur,
+                   bool (*compte)(const Json&)) {
+  const auto it = r.systeme.valeurs.find(nom);
+  const Json* systeme = it == r.systeme.valeurs.end() ? nullptr : &*it;
+  if (verrouille(r, nom)) return systeme;
+  if (utilisateur && compte(*utilisateur)) return &*utilisateur;
+  return systeme;
+}
+
+
+bool toujours(const Json&) { return true; }
+bool est_chaine(const Json& v) { return v.is_string(); }
+bool est_booleen(const Json& v) { return v.is_boolean(); }
+bool est_liste(const Json& v) { return v.is_array(); }
+
+
+template <typename T>
+std::optional<Json> comme_json(const std::optional<T>& v) {
+  return v ? std::optional<Json>(*v) : std::nullopt;
 }
 
 }  // namespace
 
 
-std::optional<std::string> langue_config(const Config& config) {
-  const Config* valeur = membre(config, "language");
+bool verrouille(const Reglages& r, std::string_view nom) {
+  return std::find(r.systeme.verrous.begin(), r.systeme.verrous.end(), nom) != r.systeme.verrous.end();
+}
+
+
+std::optional<std::string> langue_config(const Reglages& r) {
+  const Json* valeur = decide(r, "language", r.language, vaut_vrai);
   if (!valeur || !vaut_vrai(*valeur)) return std::nullopt;
   if (valeur->is_string()) return valeur->get<std::string>();
   return std::string("fr");
 }
 
 
-std::string langue_interface(const Config& config, const CheminsUtilisateur& c) {
-  if (std::optional<std::string> langue = langue_config(config)) return *langue;
+std::string langue_interface(const Reglages& r, const CheminsUtilisateur& c) {
+  if (std::optional<std::string> langue = langue_config(r)) return *langue;
   return langue_systeme(c);
 }
 
 
-bool position_aleatoire(const Config& config) {
-  const Config* valeur = membre(config, "position_aleatoire");
+bool position_aleatoire(const Reglages& r) {
+  const Json* valeur = decide(r, "position_aleatoire", r.position_aleatoire, toujours);
   return !valeur || vaut_vrai(*valeur);
 }
 
 
-std::filesystem::path dossier_images(const Config& config, const CheminsUtilisateur& c) {
-  const Config* valeur = membre(config, "images_dir");
+std::filesystem::path dossier_images(const Reglages& r, const CheminsUtilisateur& c) {
+  if (r.dossier_de_la_session && !verrouille(r, "images_dir")) return *r.dossier_de_la_session;
+  const Json* valeur = decide(r, "images_dir", r.images_dir, est_chaine);
   if (!valeur || !valeur->is_string()) return c.default_images_dir;
   const std::string& dossier = valeur->get_ref<const std::string&>();
   return dossier.empty() ? std::filesystem::path(".") : std::filesystem::path(dossier);
 }
 
 
-int niveau(const Config& config) {
-  const Config* valeur = membre(config, "niveau");
-  const std::optional<double> nombre = valeur ? nombre_de(*valeur) : std::nullopt;
-  // Compared as a real number, so 2.0 is level 2; no integer beyond 2^53
-  // rounds to a level.
-  for (int n = 1; n <= NIVEAU_MAX; ++n) {
-    if (nombre == n) return n;
-  }
-  return 1;
+bool dossier_images_du_systeme(const Reglages& r, const CheminsUtilisateur& c) {
+  const auto it = r.systeme.valeurs.find("images_dir");
+  return it != r.systeme.valeurs.end() && dossier_images(r, c) == it->get<std::string>();
 }
 
 
-bool mode_objets(const Config& config) {
-  const Config* valeur = membre(config, "mode");
+int niveau(const Reglages& r) {
+  const std::optional<Json> utilisateur = comme_json(r.niveau);
+  const Json* valeur = decide(r, "niveau", utilisateur, toujours);
+  return valeur ? valeur->get<int>() : 1;
+}
+
+
+bool mode_objets(const Reglages& r) {
+  const std::optional<Json> utilisateur = comme_json(r.mode);
+  const Json* valeur = decide(r, "mode", utilisateur, toujours);
   return valeur && *valeur == "objets";
 }
 
 
-bool voix_active(const Config& config) {
-  const Config* valeur = membre(config, CLE_VOIX);
-  return !valeur || !valeur->is_boolean() || valeur->get<bool>();
+bool voix_active(const Reglages& r) {
+  const Json* valeur = decide(r, "voix", r.voix, est_booleen);
+  return !valeur || valeur->get<bool>();
+}
+
+
+std::vector<std::string> eleves(const Reglages& r) {
+  const Json* valeur = decide(r, "eleves", r.eleves, est_liste);
+  if (!valeur) return {};
+  return noms_eleves(*valeur).value_or(std::vector<std::string>{});
+}
+
+
+std::optional<std::string> eleve(const Reglages& r) {
+  if (!r.eleve || !r.eleve->is_string()) return std::nullopt;
+  const std::vector<std::string> liste = eleves(r);
+  const std::string& nom = r.eleve->get_ref<const std::string&>();
+  if (std::find(liste.begin(), liste.end(), nom) == liste.end()) return std::nullopt;
+  return nom;
 }
 
 }  // namespace pimola

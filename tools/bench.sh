@@ -41,7 +41,7 @@ for ((i = 1; i <= tours; i++)); do
   "$python" "$racine/bench/pillow_reference.py" "$fixtures" 1.0 >"$resultats/pillow_$i.json"
 done
 
-echo "== settings and language files of 8 MiB: $tours rounds"
+echo "== settings and language files of 1 MiB: $tours rounds"
 for ((i = 1; i <= tours; i++)); do
   "$bin/bench_reglages" --benchmark_min_time=0.5 --benchmark_format=json >"$resultats/reglages_$i.json"
 done

@@ -29,7 +29,7 @@ protected:
       std::filesystem::create_directories(son.parent_path());
       std::ofstream(son) << "son";
     }
-    config = Config::object();
+    config = Json::object();
     config["images_dir"] = images_dir.string();
   }
 
@@ -49,7 +49,7 @@ protected:
 
   // Writes the settings file from `config`, then builds the window.
   PimolaWindow* ouvre() {
-    sauvegarde_config(config, chemins);
+    sauvegarde_config(depuis_json(config, chemins), chemins);
     fenetre = ouvre_fenetre(options());
     return fenetre;
   }
@@ -69,7 +69,7 @@ protected:
   bool a_classe(GtkWidget* w, const char* classe) { return gtk_widget_has_css_class(w, classe); }
   bool visible(GtkWidget* w) { return gtk_widget_get_visible(w); }
   bool actif(GtkButton* b) { return gtk_widget_get_sensitive(GTK_WIDGET(b)); }
-  Config config_ecrite() { return charge_config(chemins); }
+  Json config_ecrite() { return en_json(charge_config(chemins)); }
 
   DossierTemporaire home;
   CheminsUtilisateur chemins;
@@ -79,7 +79,7 @@ protected:
   std::optional<std::filesystem::path> logo;
   std::vector<std::string> adresses;
   std::uint64_t graine = 1;
-  Config config;
+  Json config;
   PimolaWindow* fenetre = nullptr;
 };
 

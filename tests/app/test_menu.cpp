@@ -38,7 +38,7 @@ std::string lis(const std::filesystem::path& fichier) {
 // The game's first frame does not wait for the menu's content: it comes once
 // that frame is painted, or at once when the menu is opened before.
 TEST_F(Menu, IsFilledAfterTheFirstFrameOrWhenOpenedBefore) {
-  sauvegarde_config(config, chemins);
+  sauvegarde_config(depuis_json(config, chemins), chemins);
   for (const bool ouvert_avant : {false, true}) {
     SCOPED_TRACE(ouvert_avant);
     fenetre = pimola_window_new_avec(application(), options());

@@ -128,13 +128,13 @@ TEST_F(SerieFenetre, TheNextExerciseComesOnItsOwnAfterTheAnswer) {
 // from the settings and pictures read then, and takes the prepared pictures.
 TEST_F(SerieFenetre, TheFirstWindowTakesWhatTheStartPrepared) {
   config["niveau"] = 4;
-  sauvegarde_config(config, chemins);
+  sauvegarde_config(depuis_json(config, chemins), chemins);
   std::shared_ptr<Debut> debut = commence_debut(chemins, echelle_probable());
   EXPECT_EQ(debut->prechargement.en_attente(), 2u);
   const Hasard avant = debut->hasard;
   // Read at start: a later change of the file is not seen by this window.
   config["niveau"] = 1;
-  sauvegarde_config(config, chemins);
+  sauvegarde_config(depuis_json(config, chemins), chemins);
   OptionsFenetre o = options();
   o.graine.reset();
   o.debut = debut;

@@ -30,7 +30,7 @@ protected:
   }
 
   PimolaWindow* ouvre() {
-    sauvegarde_config(config, chemins);
+    sauvegarde_config(depuis_json(config, chemins), chemins);
     fenetre = ouvre_fenetre(options());
     return fenetre;
   }

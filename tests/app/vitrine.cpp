@@ -24,13 +24,13 @@ OptionsFenetre options_vitrine(const DossierTemporaire& home, const std::string&
   o.cherche_logo = [] {
     return std::optional(std::filesystem::path(PIMOLA_SOURCE_DIR) / "data" / "kavrel_logo.png");
   };
-  Config config = Config::object();
+  Json config = Json::object();
   config["images_dir"] = (std::filesystem::path(PIMOLA_SOURCE_DIR) / "mains_defaut").string();
   config["niveau"] = etat == "mains" ? 4 : 1;
   config["mode"] = etat == "objets" ? "objets" : "mains";
   if (!langue.empty()) config["language"] = langue;
   std::filesystem::create_directories(o.chemins.config_dir);
-  sauvegarde_config(config, o.chemins);
+  sauvegarde_config(depuis_json(config, o.chemins), o.chemins);
   return o;
 }
 

@@ -198,7 +198,7 @@ TEST(ProgrammeReel, SauvegardeSousLimiteDeTaille) {
   const std::string texte = lit_fichier(chemins.config_file);
   if (texte != ancien) {
     // The new record, whole: the list kept.
-    const auto nouveau = Config::parse(texte, nullptr, false);
+    const auto nouveau = Json::parse(texte, nullptr, false);
     ASSERT_FALSE(nouveau.is_discarded()) << "the file is cut: " << texte.size() << " bytes";
     EXPECT_EQ(nouveau["liste"].size(), 2500u);
   }

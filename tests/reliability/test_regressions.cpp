@@ -57,10 +57,10 @@ TEST_P(Relecture, UnRecordSauveSeRelitALIdentique) {
   const auto c = CheminsUtilisateur::depuis_home(d / "home");
   fs::create_directories(c.config_dir);
   ecrit_fichier(c.config_file, GetParam().texte);
-  const Config lu = charge_config(c);
+  const Reglages lu = charge_config(c);
   ASSERT_EQ(niveau(lu), 3) << "the hand-written file must load";
   sauvegarde_config(lu, c);
-  const Config relu = charge_config(c);
+  const Reglages relu = charge_config(c);
   EXPECT_EQ(niveau(relu), 3) << "the settings were lost at the next start";
   EXPECT_TRUE(relu == lu) << "the record read back differs from the one saved";
 }

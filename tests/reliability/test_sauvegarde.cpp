@@ -27,11 +27,11 @@ class Sauvegarde : public ::testing::Test {
 protected:
   Sauvegarde() : c_(CheminsUtilisateur::depuis_home(d_ / "home")) {
     ancien_ = config_defaut(c_);
-    ancien_["niveau"] = 2;
+    change_niveau(ancien_, 2);
     nouveau_ = config_defaut(c_);
-    nouveau_["mode"] = "objets";
+    change_mode_objets(nouveau_, true);
     // Far larger than the old record, so that a cut write cannot pass for it.
-    nouveau_["notes"] = std::string(20000, 'n');
+    nouveau_.autres["notes"] = std::string(20000, 'n');
   }
 
   void ecrit_ancien() {
@@ -61,7 +61,7 @@ protected:
 
   DossierTemporaire d_;
   CheminsUtilisateur c_;
-  Config ancien_, nouveau_;
+  Reglages ancien_, nouveau_;
 };
 
 

@@ -2,6 +2,7 @@
 // kind of file that must give the defaults instead of a crash or a hang.
 #include "settings/config.hpp"
 #include "settings/lecture_fichier.hpp"
+#include "settings/lecture_json.hpp"
 #include "tests/settings/cles.hpp"
 #include "tests/settings/dossier_temp.hpp"
 
@@ -32,7 +33,7 @@ std::set<std::filesystem::path> contenu_du_dossier(const std::filesystem::path& 
 
 TEST(ChargeConfig, SansDossierLesDefautsEtRienDEcrit) {
   const DossierTemp d;
-  const Config config = charge_config(d.chemins());
+  const Json config = en_json(charge_config(d.chemins()));
   EXPECT_EQ(cles(config), (std::vector<std::string>{"images_dir", "language", "position_aleatoire",
                                                      "niveau", "mode"}));
   EXPECT_EQ(config["images_dir"], (d.racine() / "home/.config/kavrel/mains").string());
@@ -40,7 +41,7 @@ TEST(ChargeConfig, SansDossierLesDefautsEtRienDEcrit) {
   EXPECT_EQ(config["position_aleatoire"], true);
   EXPECT_EQ(config["niveau"], 1);
   EXPECT_EQ(config["mode"], "mains");
-  EXPECT_EQ(config, config_defaut(d.chemins()));
+  EXPECT_EQ(charge_config(d.chemins()), config_defaut(d.chemins()));
   EXPECT_FALSE(std::filesystem::exists(d.chemins().config_dir));
 }
 
@@ -51,7 +52,7 @@ TEST(ChargeConfig, FusionDansLOrdre) {
   ecrit_fichier(d.chemins().config_file,
                 R"({"zeta": 1, "mode": "objets", "alpha": [1, {"b": null}], "images_dir": "/i",)"
                 R"( "niveau": 3, "language": "de", "position_aleatoire": false, "beta": {}})");
-  const Config config = charge_config(d.chemins());
+  const Json config = en_json(charge_config(d.chemins()));
   EXPECT_EQ(cles(config), (std::vector<std::string>{"images_dir", "language", "position_aleatoire",
                                                      "niveau", "mode", "zeta", "alpha", "beta"}));
   EXPECT_EQ(config["images_dir"], "/i");
@@ -59,7 +60,7 @@ TEST(ChargeConfig, FusionDansLOrdre) {
   EXPECT_EQ(config["position_aleatoire"], false);
   EXPECT_EQ(config["niveau"], 3);
   EXPECT_EQ(config["mode"], "objets");
-  EXPECT_EQ(config["alpha"], Config::parse(R"([1, {"b": null}])"));
+  EXPECT_EQ(config["alpha"], Json::parse(R"([1, {"b": null}])"));
 }
 
 
@@ -69,7 +70,7 @@ TEST(ChargeConfig, CorrigeSansRienEcrire) {
   const std::string texte = "{\"niveau\": 7, \"mode\": \"formes\"}";
   ecrit_fichier(d.chemins().config_file, texte);
   const auto avant = contenu_du_dossier(d.chemins().config_dir);
-  const Config config = charge_config(d.chemins());
+  const Json config = en_json(charge_config(d.chemins()));
   EXPECT_EQ(config["niveau"], 1);
   EXPECT_EQ(config["mode"], "mains");
   EXPECT_EQ(lit_fichier(d.chemins().config_file), texte);
@@ -164,30 +165,41 @@ std::string imbrique(std::size_t niveaux, std::string_view ouvre, std::string_vi
 }
 
 
-// Any nesting that is valid JSON loads, with no recursion to exhaust the
-// stack, and goes back to the file unchanged at the next save.
-TEST(ChargeConfig, ImbricationProfonde) {
+// Nesting up to the limit (the object itself is one level) loads and goes
+// back to the file unchanged at the next save.
+TEST(ChargeConfig, ImbricationJusquALaLimite) {
   const DossierTemp d;
   const CheminsUtilisateur& c = d.chemins();
-  for (const std::string& texte : {imbrique(32000, "[", "]"), imbrique(9000, "{\"a\": ", "}"),
-                                   imbrique(100000, "[", "]"), imbrique(100000, "{\"a\":", "}")}) {
+  for (const std::string& texte : {imbrique(PROFONDEUR_MAX - 1, "[", "]"), imbrique(PROFONDEUR_MAX - 1, "{\"a\": ", "}"),
+                                   imbrique(50, "[", "]")}) {
     ecrit_fichier(c.config_file, texte);
-    Config config = charge_config(c);
+    Reglages config = charge_config(c);
     EXPECT_EQ(niveau(config), 3) << texte.size() << " bytes";
-    const Config copie = config;  // copied, compared and freed without recursion
-    EXPECT_EQ(copie, config);
     change_mode_objets(config, true);
     sauvegarde_config(config, c);
-    const Config relu = charge_config(c);
+    const Reglages relu = charge_config(c);
     EXPECT_EQ(relu, config) << texte.size() << " bytes";
     EXPECT_TRUE(mode_objets(relu));
+    EXPECT_EQ(en_json(relu)["x"], Json::parse(texte)["x"]);
   }
+}
 
-  // A hand-written value nested a few dozen levels is an ordinary value.
-  ecrit_fichier(c.config_file, imbrique(50, "[", "]"));
-  const Config config = charge_config(c);
-  EXPECT_EQ(niveau(config), 3);
-  EXPECT_EQ(config["x"], Config::parse(std::string(50, '[') + "0" + std::string(50, ']')));
+
+// Deeper, the file gives the defaults, and is kept aside whole at the next
+// save rather than overwritten.
+TEST(ChargeConfig, ImbricationAuDelaGardee) {
+  for (const std::string& texte : {imbrique(PROFONDEUR_MAX, "[", "]"), imbrique(PROFONDEUR_MAX, "{\"a\": ", "}"),
+                                   imbrique(100000, "[", "]"), imbrique(100000, "{\"a\":", "}")}) {
+    const DossierTemp d;
+    const CheminsUtilisateur& c = d.chemins();
+    ecrit_fichier(c.config_file, texte);
+    Reglages config = charge_config(c);
+    EXPECT_EQ(config, config_defaut(c)) << texte.size() << " bytes";
+    change_niveau(config, 2);
+    sauvegarde_config(config, c);
+    EXPECT_EQ(lit_fichier(c.config_dir / "pimola.conf.bak"), texte);
+    EXPECT_EQ(niveau(charge_config(c)), 2);
+  }
 }
 
 }  // namespace

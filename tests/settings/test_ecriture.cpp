@@ -1,6 +1,7 @@
 // Writing the settings file: the exact text, members kept through a write,
 // and failed writes that leave the previous file whole.
 #include "settings/config.hpp"
+#include "tests/settings/cles.hpp"
 #include "tests/settings/dossier_temp.hpp"
 
 #include <glib.h>
@@ -43,13 +44,13 @@ TEST(EcritureConfig, FichierParDefautOctetPourOctet) {
 
 
 TEST(EcritureConfig, TexteExact) {
-  const Config config = Config::parse(R"({
+  const Reglages config = depuis_json(Json::parse(R"({
     "images_dir": "/home/\u00e9l\u00e8ve/Mes images \u25b8/a/b",
     "language": "de", "position_aleatoire": false, "niveau": 4, "mode": "objets",
     "vides": [{}, [], ""],
     "echap\u00e9s\t": "\b\f\n\r\t\"\\/\u0001\u001f\u007f\u00e9\u2014",
     "nombres": [-5, 0, 18446744073709551615, -9223372036854775808, 2.5],
-    "imbrique": {"a": [true, null, {"b": false}]}})");
+    "imbrique": {"a": [true, null, {"b": false}]}})"));
   const std::string attendu =
       "{\n"
       "  \"images_dir\": \"/home/\u00e9l\u00e8ve/Mes images \u25b8/a/b\",\n"
@@ -63,7 +64,11 @@ TEST(EcritureConfig, TexteExact) {
       "  \"imbrique\": {\n    \"a\": [\n      true,\n      null,\n      {\n        \"b\": false\n      }\n    ]\n  }\n"
       "}";
   EXPECT_EQ(ecrit_config(config), attendu);
-  EXPECT_EQ(ecrit_config(Config::object()), "{}");
+  // Settings the system-wide file gives are not written for the user.
+  Reglages vide = config_defaut();
+  vide.systeme.valeurs = {{"images_dir", "/srv"}, {"language", "en"}, {"position_aleatoire", true},
+                          {"niveau", 2}, {"mode", "mains"}};
+  EXPECT_EQ(ecrit_config(vide), "{}");
 }
 
 
@@ -73,8 +78,8 @@ TEST(EcritureConfig, MembresInconnusConservesDansLOrdre) {
   const CheminsUtilisateur& c = d.chemins();
   ecrit_fichier(c.config_file, "\n\n{ \"extra\" : [1, {}],   \"niveau\": 7,\n \"autre\": \"x\",\n"
                                "  \"mode\": \"formes\", \"images_dir\": \"/i\" }\n\n" + std::string(500, ' '));
-  Config config = charge_config(c);
-  config["position_aleatoire"] = false;
+  Reglages config = charge_config(c);
+  change_position_aleatoire(config, false);
   sauvegarde_config(config, c);
   EXPECT_EQ(lit_fichier(c.config_file),
             "{\n  \"images_dir\": \"/i\",\n  \"language\": null,\n  \"position_aleatoire\": false,\n"
@@ -88,11 +93,12 @@ TEST(EcritureConfig, MembresInconnusConservesDansLOrdre) {
 TEST(EcritureConfig, NombresRelusALIdentique) {
   const DossierTemp d;
   const CheminsUtilisateur& c = d.chemins();
-  Config config = config_defaut(c);
-  config["reels"] = {0.1, 1e300, -2.5e-8, 123456789.125, 1.0 / 3.0, 5e-324, -0.0};
-  config["entiers"] = {9007199254740993LL, -1, 18446744073709551615ULL};
-  sauvegarde_config(config, c);
-  const Config relu = charge_config(c);
+  Json objet = Json::object();
+  objet["reels"] = {0.1, 1e300, -2.5e-8, 123456789.125, 1.0 / 3.0, 5e-324, -0.0};
+  objet["entiers"] = {9007199254740993LL, -1, 18446744073709551615ULL};
+  sauvegarde_config(depuis_json(objet, c), c);
+  const Json config = en_json(depuis_json(objet, c));
+  const Json relu = en_json(charge_config(c));
   ASSERT_EQ(relu["reels"].size(), config["reels"].size());
   for (std::size_t i = 0; i < config["reels"].size(); ++i) {
     EXPECT_EQ(relu["reels"][i].get<double>(), config["reels"][i].get<double>()) << i;
@@ -119,15 +125,15 @@ TEST(EcritureConfig, CheminNonAsciiEcritTelQuel) {
 TEST(EcritureConfig, CheminNonUtf8GardeLeFichierLisible) {
   const DossierTemp d;
   const CheminsUtilisateur& c = d.chemins();
-  Config config = config_defaut(c);
-  config["images_dir"] = "/photos/caf\xE9";
-  config["niveau"] = 3;
+  Reglages config = config_defaut(c);
+  config.images_dir = "/photos/caf\xE9";
+  change_niveau(config, 3);
   sauvegarde_config(config, c);
   const std::string texte = lit_fichier(c.config_file);
   EXPECT_TRUE(g_utf8_validate(texte.data(), static_cast<gssize>(texte.size()), nullptr));
-  const Config relu = charge_config(c);
+  const Reglages relu = charge_config(c);
   EXPECT_EQ(niveau(relu), 3);
-  EXPECT_EQ(relu["images_dir"], "/photos/caf\uFFFD");
+  EXPECT_EQ(en_json(relu)["images_dir"], "/photos/caf\uFFFD");
 }
 
 
@@ -176,15 +182,15 @@ class LimiteTailleFichier {
 TEST(EcritureConfig, DisquePleinLaisseLAncienFichierEntier) {
   const DossierTemp d;
   const CheminsUtilisateur& c = d.chemins();
-  Config config = config_defaut(c);
-  config["images_dir"] = "/ancien";
-  config["niveau"] = 2;
+  Reglages config = config_defaut(c);
+  change_dossier_images(config, "/ancien");
+  change_niveau(config, 2);
   sauvegarde_config(config, c);
   const std::string ancien = lit_fichier(c.config_file);
 
   // The write stops after the first bytes that differ from the old file.
-  config["images_dir"] = "/nouveau";
-  config["niveau"] = 4;
+  change_dossier_images(config, "/nouveau");
+  change_niveau(config, 4);
   {
     const LimiteTailleFichier limite(40);
     ASSERT_TRUE(limite.ok());
@@ -192,7 +198,7 @@ TEST(EcritureConfig, DisquePleinLaisseLAncienFichierEntier) {
   }
   EXPECT_EQ(lit_fichier(c.config_file), ancien);
   EXPECT_EQ(noms_dans(c.config_dir), std::vector<std::string>{"pimola.conf"});
-  EXPECT_EQ(config["niveau"], 4) << "the record keeps the new value";
+  EXPECT_EQ(niveau(config), 4) << "the record keeps the new value";
   EXPECT_EQ(niveau(charge_config(c)), 2);
 }
 
@@ -204,8 +210,8 @@ TEST(EcritureConfig, DossierEnLectureSeule) {
   sauvegarde_config(config_defaut(c), c);
   const std::string ancien = lit_fichier(c.config_file);
   std::filesystem::permissions(c.config_dir, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-  Config config = config_defaut(c);
-  config["mode"] = "objets";
+  Reglages config = config_defaut(c);
+  change_mode_objets(config, true);
   EXPECT_NO_THROW(sauvegarde_config(config, c));
   std::filesystem::permissions(c.config_dir, std::filesystem::perms::owner_all);
   EXPECT_EQ(lit_fichier(c.config_file), ancien);

@@ -46,8 +46,8 @@ TEST(LangueSysteme, FichierAbsentOuInutilisable) {
   ASSERT_EQ(mkfifo(c.language_file.c_str(), 0600), 0);
   EXPECT_EQ(langue_systeme(c), "fr") << "a FIFO is refused without waiting for a writer";
   std::filesystem::remove(c.language_file);
-  ecrit_fichier(c.language_file, "de" + std::string(8 * 1024 * 1024, '\n'));
-  EXPECT_EQ(langue_systeme(c), "de") << "8 MiB of white space is still read";
+  ecrit_fichier(c.language_file, "de" + std::string(TAILLE_MAX_FICHIER - 2, '\n'));
+  EXPECT_EQ(langue_systeme(c), "de") << "white space up to the limit is still read";
   ecrit_fichier(c.language_file, "de" + std::string(TAILLE_MAX_FICHIER, '\n'));
   EXPECT_EQ(langue_systeme(c), "fr") << "a file over the limit is refused";
   EXPECT_FALSE(std::filesystem::exists(c.config_file)) << "reading writes nothing";
@@ -67,8 +67,8 @@ TEST(LangueInterface, ReglageSinonFichierPartage) {
   for (const Cas& un : cas) {
     std::filesystem::remove(c.language_file);
     if (un.fichier) ecrit_fichier(c.language_file, un.fichier);
-    Config config = config_defaut(c);
-    config["language"] = Config::parse(un.langue_reglage);
+    Reglages config = config_defaut(c);
+    config.language = Json::parse(un.langue_reglage);
     EXPECT_EQ(langue_interface(config, c), un.attendu) << un.langue_reglage << " / " << (un.fichier ? un.fichier : "-");
   }
 }

@@ -23,27 +23,29 @@ TEST(Reglages, ChaqueSetterSeRelit) {
   const DossierTemp d;
   const CheminsUtilisateur& c = d.chemins();
   ecrit_fichier(c.config_file, "{\"autre\": [1, 2], \"mode\": \"objets\"}");
-  Config config = charge_config(c);
+  Reglages config = charge_config(c);
   change_dossier_images(config, "/srv/mains \u00e9");
   change_langue(config, "de");
   change_position_aleatoire(config, false);
   change_niveau(config, 4);
   change_mode_objets(config, false);
   sauvegarde_config(config, c);
-  const Config relu = charge_config(c);
+  const Reglages relu = charge_config(c);
   EXPECT_EQ(dossier_images(relu, c), "/srv/mains \u00e9");
   EXPECT_EQ(langue_config(relu), "de");
   EXPECT_FALSE(position_aleatoire(relu));
   EXPECT_EQ(niveau(relu), 4);
   EXPECT_FALSE(mode_objets(relu));
-  EXPECT_EQ(cles(relu), (std::vector<std::string>{"images_dir", "language", "position_aleatoire", "niveau",
-                                                   "mode", "autre"}));
+  EXPECT_EQ(cles(en_json(relu)), (std::vector<std::string>{"images_dir", "language", "position_aleatoire",
+                                                            "niveau", "mode", "autre"}));
   EXPECT_EQ(lit_fichier(c.config_file).find("\"voix\""), std::string::npos);
 }
 
 
 TEST(Reglages, NiveauHorsBornesDonneUn) {
-  Config config = Config::object();
+  Reglages config = config_defaut();
+  change_niveau(config, 6);
+  EXPECT_EQ(niveau(config), 6);
   for (const int n : {0, 7, -1}) {
     change_niveau(config, n);
     EXPECT_EQ(niveau(config), 1) << n;
@@ -73,22 +75,22 @@ TEST(Voix, EcriteSeulementUneFoisReglee) {
   const DossierTemp d;
   const CheminsUtilisateur& c = d.chemins();
   ecrit_fichier(c.config_file, "{\"autre\": 1}");
-  Config config = charge_config(c);
+  Reglages config = charge_config(c);
   change_niveau(config, 3);
   sauvegarde_config(config, c);
-  Config attendu = config_defaut(c);
+  Reglages attendu = config_defaut(c);
   change_niveau(attendu, 3);
-  attendu["autre"] = 1;
+  attendu.autres["autre"] = 1;
   EXPECT_EQ(lit_fichier(c.config_file), ecrit_config(attendu));
 
   change_voix(config, false);
   sauvegarde_config(config, c);
   const std::string texte = lit_fichier(c.config_file);
   EXPECT_NE(texte.find("\"mode\": \"mains\",\n  \"voix\": false,\n  \"autre\": 1\n}"), std::string::npos) << texte;
-  Config relu = charge_config(c);
+  Reglages relu = charge_config(c);
   EXPECT_FALSE(voix_active(relu));
   change_voix(relu, true);
-  EXPECT_EQ(cles(relu), (std::vector<std::string>{"images_dir", "language", "position_aleatoire", "niveau",
+  EXPECT_EQ(cles(en_json(relu)), (std::vector<std::string>{"images_dir", "language", "position_aleatoire", "niveau",
                                                    "mode", "voix", "autre"}));
   EXPECT_TRUE(voix_active(relu));
 }
@@ -98,8 +100,8 @@ TEST(Voix, EcriteSeulementUneFoisReglee) {
 TEST(Voix, PlaceeApresLesCinqALaLecture) {
   const DossierTemp d;
   ecrit_fichier(d.chemins().config_file, "{\"a\": 1, \"voix\": false, \"b\": 2}");
-  const Config config = charge_config(d.chemins());
-  EXPECT_EQ(cles(config), (std::vector<std::string>{"images_dir", "language", "position_aleatoire", "niveau",
+  const Reglages config = charge_config(d.chemins());
+  EXPECT_EQ(cles(en_json(config)), (std::vector<std::string>{"images_dir", "language", "position_aleatoire", "niveau",
                                                      "mode", "voix", "a", "b"}));
   EXPECT_FALSE(voix_active(config));
 }

@@ -1,5 +1,6 @@
 // What each value a settings file may hold is taken as, read through the file.
 #include "settings/config.hpp"
+#include "tests/settings/cles.hpp"
 #include "tests/settings/dossier_temp.hpp"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,13 @@ using essai::DossierTemp;
 using essai::ecrit_fichier;
 
 // The record read from a settings file holding only `cle` with `valeur`.
-Config lu_avec(const DossierTemp& d, std::string_view cle, std::string_view valeur) {
+Json lu_avec(const DossierTemp& d, std::string_view cle, std::string_view valeur) {
+  ecrit_fichier(d.chemins().config_file, "{\"" + std::string(cle) + "\": " + std::string(valeur) + "}");
+  return en_json(charge_config(d.chemins()));
+}
+
+
+Reglages reglages_avec(const DossierTemp& d, std::string_view cle, std::string_view valeur) {
   ecrit_fichier(d.chemins().config_file, "{\"" + std::string(cle) + "\": " + std::string(valeur) + "}");
   return charge_config(d.chemins());
 }
@@ -32,8 +39,8 @@ TEST(Valeurs, Niveau) {
       {"true", 1}, {"false", 1}, {"null", 1}, {"\"2\"", 1}, {"[2]", 1}, {"{\"n\": 2}", 1},
   };
   for (const Cas& c : cas) {
-    const Config config = lu_avec(d, "niveau", c.valeur);
-    EXPECT_EQ(niveau(config), c.attendu) << c.valeur;
+    const Json config = lu_avec(d, "niveau", c.valeur);
+    EXPECT_EQ(niveau(reglages_avec(d, "niveau", c.valeur)), c.attendu) << c.valeur;
     // Corrected in the record itself, as a whole number.
     EXPECT_TRUE(config["niveau"].is_number_integer()) << c.valeur;
     EXPECT_EQ(config["niveau"], c.attendu) << c.valeur;
@@ -50,9 +57,9 @@ TEST(Valeurs, Mode) {
       {"null", "mains"}, {"1", "mains"}, {"[\"objets\"]", "mains"}, {"{\"objets\": 1}", "mains"},
   };
   for (const Cas& c : cas) {
-    const Config config = lu_avec(d, "mode", c.valeur);
+    const Json config = lu_avec(d, "mode", c.valeur);
     EXPECT_EQ(config["mode"], c.enregistre) << c.valeur;
-    EXPECT_EQ(mode_objets(config), c.enregistre == "objets") << c.valeur;
+    EXPECT_EQ(mode_objets(reglages_avec(d, "mode", c.valeur)), c.enregistre == "objets") << c.valeur;
   }
 }
 
@@ -69,9 +76,9 @@ TEST(Valeurs, Langue) {
       {"{\"en\": 1}", "fr"},
   };
   for (const Cas& c : cas) {
-    const Config config = lu_avec(d, "language", c.valeur);
-    EXPECT_EQ(langue_config(config), c.attendu) << c.valeur;
-    EXPECT_EQ(config["language"], Config::parse(c.valeur)) << "kept as read: " << c.valeur;
+    const Json config = lu_avec(d, "language", c.valeur);
+    EXPECT_EQ(langue_config(reglages_avec(d, "language", c.valeur)), c.attendu) << c.valeur;
+    EXPECT_EQ(config["language"], Json::parse(c.valeur)) << "kept as read: " << c.valeur;
   }
 }
 
@@ -86,9 +93,9 @@ TEST(Valeurs, PositionAleatoire) {
       {"\"false\"", true}, {"[0]", true}, {"{\"a\": 0}", true},
   };
   for (const Cas& c : cas) {
-    const Config config = lu_avec(d, "position_aleatoire", c.valeur);
-    EXPECT_EQ(position_aleatoire(config), c.attendu) << c.valeur;
-    EXPECT_EQ(config["position_aleatoire"], Config::parse(c.valeur)) << "kept as read: " << c.valeur;
+    const Json config = lu_avec(d, "position_aleatoire", c.valeur);
+    EXPECT_EQ(position_aleatoire(reglages_avec(d, "position_aleatoire", c.valeur)), c.attendu) << c.valeur;
+    EXPECT_EQ(config["position_aleatoire"], Json::parse(c.valeur)) << "kept as read: " << c.valeur;
   }
 }
 
@@ -105,17 +112,18 @@ TEST(Valeurs, DossierImages) {
       {"{\"d\": \"/srv\"}", defaut},
   };
   for (const Cas& c : cas) {
-    const Config config = lu_avec(d, "images_dir", c.valeur);
-    EXPECT_EQ(dossier_images(config, d.chemins()).string(), c.attendu) << c.valeur;
-    EXPECT_EQ(config["images_dir"], Config::parse(c.valeur)) << "kept as read: " << c.valeur;
+    const Json config = lu_avec(d, "images_dir", c.valeur);
+    EXPECT_EQ(dossier_images(reglages_avec(d, "images_dir", c.valeur), d.chemins()).string(), c.attendu) << c.valeur;
+    EXPECT_EQ(config["images_dir"], Json::parse(c.valeur)) << "kept as read: " << c.valeur;
   }
 }
 
 
-// A record that lost members (built by hand, not read) still gives the defaults.
+// A record built from anything but a full object still gives the defaults.
 TEST(Valeurs, MembresAbsents) {
   const DossierTemp d;
-  for (const Config& config : {Config::object(), Config::array(), Config()}) {
+  for (const Json& objet : {Json::object(), Json::array(), Json()}) {
+    const Reglages config = depuis_json(objet, d.chemins());
     EXPECT_EQ(niveau(config), 1);
     EXPECT_FALSE(mode_objets(config));
     EXPECT_EQ(langue_config(config), std::nullopt);
