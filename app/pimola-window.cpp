@@ -22,6 +22,8 @@ static void pimola_window_dispose(GObject* objet) {
     PIMOLA_WINDOW(objet)->_annule_enchainement();
     PIMOLA_WINDOW(objet)->_annule_voix();
     PIMOLA_WINDOW(objet)->etat->menu.annule();
+    // Pictures still being prepared are cancelled and never waited for.
+    PIMOLA_WINDOW(objet)->etat->prechargement.oublie();
   });
   G_OBJECT_CLASS(pimola_window_parent_class)->dispose(objet);
 }
@@ -89,7 +91,7 @@ PimolaWindow* pimola_window_new_avec(PimolaApp* app, OptionsFenetre options) {
   const CheminsUtilisateur& c = e.options.chemins;
   // Without the start's work (tests, a later window) it is done here; the
   // first pictures are then prepared while the widgets are built.
-  if (!debut) debut = commence_debut(c, self->_echelle(), e.options.graine);
+  if (!debut) debut = commence_debut(c, self->_echelle(), e.options.graine, e.options.preparation);
   e.config = std::move(debut->config);
   e.images = std::move(debut->images);
   e.hasard = debut->hasard;

@@ -126,7 +126,7 @@ void pose_avec_masque(ImageRGBA& canevas, const ImageRGBA& image, int x0, int y0
 }
 
 ImageRGBA prepare_image(const std::optional<std::filesystem::path>& chemin, double angle,
-                        int echelle) {
+                        int echelle, GCancellable*) {
   const int cote = BTN_SIZE * echelle_bornee(echelle);
   const APoser image = chemin ? a_poser(*chemin, angle, echelle) : APoser{};
   if (std::holds_alternative<std::monostate>(image)) return ImageRGBA(cote, cote, COULEUR_PLACEHOLDER);

@@ -4,6 +4,8 @@
 // window hands them to the toolkit (app/texture.hpp).
 #pragma once
 
+#include <gio/gio.h>
+
 #include <filesystem>
 #include <optional>
 
@@ -23,9 +25,10 @@ inline constexpr int ECHELLE_MAX = 4;
 // For a screen of `echelle` device pixels per logical pixel, the same canvas
 // made with echelle times as many pixels each way (736 x 736 at 2), every
 // size and position of the picture multiplied by it; 1 is exactly the canvas
-// of a plain screen.
+// of a plain screen. A cancelled preparation may stop early; what it gives
+// then is not to be shown.
 ImageRGBA prepare_image(const std::optional<std::filesystem::path>& chemin, double angle = 0.0,
-                        int echelle = 1);
+                        int echelle = 1, GCancellable* annulation = nullptr);
 
 // The picture as it is laid on the canvas, fitted and tilted: its size is the
 // placed size. Nothing when the file gives no picture.

@@ -77,6 +77,7 @@ TEST_F(SerieFenetre, FullSeriesToTheEndScreenAndReplayInBothModes) {
 
     ASSERT_TRUE(atteignable(fenetre->_bouton_rejouer));
     ASSERT_TRUE(active(fenetre->_bouton_rejouer));
+    ASSERT_TRUE(attend_images(fenetre));
     EXPECT_EQ(entete(), ENTETE_1);
     EXPECT_EQ(etat().serie.score(), 0);
     EXPECT_FALSE(visible(GTK_WIDGET(fenetre->_bouton_rejouer)));
@@ -228,6 +229,7 @@ TEST_F(SerieFenetre, ANewSeriesCancelsThePendingAdvance) {
   ASSERT_NE(etat().source_enchainement, 0u);
   fenetre->_nouvelle_serie();
   EXPECT_EQ(etat().source_enchainement, 0u);
+  ASSERT_TRUE(attend_images(fenetre));
   const auto cible = etat().serie.cible();
   const auto images = std::pair{gtk_picture_get_paintable(fenetre->_picture_left),
                                 gtk_picture_get_paintable(fenetre->_picture_right)};
