@@ -34,6 +34,11 @@ public:
     };
   }
 
+  // A call still held when the test ends goes on.
+  ~PreparationRetenue() { ouvre(); }
+  PreparationRetenue(const PreparationRetenue&) = delete;
+  PreparationRetenue& operator=(const PreparationRetenue&) = delete;
+
   // The function to hand to Prechargement or OptionsFenetre.
   Preparation fonction() const {
     return [etat = etat_](const std::optional<std::filesystem::path>& chemin, double angle, int echelle,
