@@ -97,6 +97,8 @@ void _PimolaWindow::_montre_exercice() {
   // Pictures of another exercise are of no more use.
   if (!mains) etat->prechargement.oublie();
   if (mains && !_demande_mains()) return _attend_mains();
+  // Shown now: a wait asked for before is over.
+  etat->prechargement.quand_pretes({});
   etat->attend_images = false;
   if (serie.etat() == EtatSerie::fin) return _montre_fin();
   gtk_stack_set_visible_child_name(_mode_stack, serie.objets() ? "objets" : "mains");

@@ -177,7 +177,8 @@ std::optional<ImageRGBA> Prechargement::prend(const Demande& demande) {
 void Prechargement::quand_pretes(std::function<void()> suite) {
   if (!interne_->en_cours()) {
     interne_->suite = {};
-    return suite();
+    if (suite) suite();
+    return;
   }
   interne_->suite = std::move(suite);
 }

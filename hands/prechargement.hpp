@@ -69,7 +69,8 @@ public:
   std::optional<ImageRGBA> prend(const Demande& demande);
 
   // Calls `suite` on the main loop once every picture started has come back
-  // (at once when none is running). One call is kept: a new one replaces it.
+  // (at once when none is running). One call is kept: a new one replaces it,
+  // an empty one just drops it.
   void quand_pretes(std::function<void()> suite);
 
   // Pictures started and not yet taken or dropped; pictures taken so far;

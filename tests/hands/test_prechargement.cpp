@@ -118,6 +118,14 @@ TEST(Prechargement, NothingWaitsForAWorkerAndTheCallComesWhenAllAreBack) {
   // Nothing running: the call is made at once.
   p.quand_pretes([&] { ++appels_suite; });
   EXPECT_EQ(appels_suite, 2);
+  // An empty call drops the one kept.
+  retenue.ferme();
+  p.lance(UNE);
+  p.quand_pretes([&] { ++appels_suite; });
+  p.quand_pretes({});
+  retenue.ouvre();
+  ASSERT_TRUE(itere_jusqu_a([&] { return p.prete(UNE); }));
+  EXPECT_EQ(appels_suite, 2);
 }
 
 // Each way of letting go of started work cancels that work, and what the
