@@ -58,6 +58,7 @@ struct OptionsFenetre {
   std::function<void(const char* adresse)> ouvre_adresse;              // empty: the desktop's handler
   std::function<std::optional<std::filesystem::path>()> cherche_voix;  // empty: resource lookup
   std::shared_ptr<Debut> debut;  // what the start prepared; empty: read by the window
+  Preparation preparation;       // makes a hand picture on a worker; empty: prepare_image
 };
 
 // Everything the window owns besides its widgets.
@@ -77,8 +78,12 @@ struct EtatFenetre {
   // The rules of the series on show; they draw on `hasard`.
   Serie serie;
   guint source_enchainement = 0;  // the advance an answer has scheduled, 0: none
-  // The pictures of the exercise the window foresees, prepared meanwhile.
+  // The pictures of the exercise on show and of the one the window foresees,
+  // prepared on workers.
   Prechargement prechargement;
+  // The exercise set up waits for its pictures: the previous state stays in
+  // view, its answer buttons disabled, until both are back.
+  bool attend_images = false;
   // The instruction announced by the last set-up, said after its frame.
   ApresImage voix{"voix"};
   // The settings menu's content, built after the first frame or at the first
@@ -131,6 +136,7 @@ struct _PimolaWindow {
   pimola::ReglagesSerie _reglages() const;
   void _nouvelle_serie();
   bool _exercice_suivant();
+  void _pose_exercice();
   void _clique(pimola::Slot slot);
   void _montre_exercice();
   void _montre_mains();
@@ -149,6 +155,8 @@ struct _PimolaWindow {
   void _dessine_objets();
   void _rend_a_l_echelle();
   void _prevoit(const std::optional<pimola::PlanMains>& plan);
+  bool _demande_mains();
+  void _attend_mains();
 
   // Settings menu.
   void _prepare_menu();

@@ -11,6 +11,7 @@
 #include "common/protege.hpp"
 #include "drawings/objets.hpp"
 #include "hands/preparation.hpp"
+#include "hands/prechargement.hpp"
 #include "sound/son.hpp"
 
 using namespace pimola;
@@ -65,23 +66,40 @@ void _PimolaWindow::_nouvelle_serie() {
   _annule_enchainement();
   gtk_widget_set_visible(GTK_WIDGET(_bouton_rejouer), FALSE);
   etat->serie.nouvelle(_reglages(), etat->images);
-  _montre_exercice();
-  _apres_avance();
+  _pose_exercice();
 }
 
 
 // The advance; false, so that the timer that runs it runs once.
 bool _PimolaWindow::_exercice_suivant() {
   const auto son = etat->serie.avance(_reglages(), etat->images);
-  _montre_exercice();
-  _apres_avance();
+  _pose_exercice();
   if (son) _joue_son(*son);
   return false;
 }
 
 
+// Shows what the rules set up, or, when its pictures are still being
+// prepared, waits for them: the window keeps what it shows and the main loop
+// stays free (the menu opens, the window closes) until they are back.
+void _PimolaWindow::_pose_exercice() {
+  _montre_exercice();
+  if (etat->attend_images)
+    _garde_focus_dans_le_jeu();
+  else
+    _apres_avance();
+}
+
+
 void _PimolaWindow::_montre_exercice() {
   const Serie& serie = etat->serie;
+  const bool mains = serie.etat() == EtatSerie::question && !serie.objets();
+  // Pictures of another exercise are of no more use.
+  if (!mains) etat->prechargement.oublie();
+  if (mains && !_demande_mains()) return _attend_mains();
+  // Shown now: a wait asked for before is over.
+  etat->prechargement.quand_pretes({});
+  etat->attend_images = false;
   if (serie.etat() == EtatSerie::fin) return _montre_fin();
   gtk_stack_set_visible_child_name(_mode_stack, serie.objets() ? "objets" : "mains");
   if (serie.etat() == EtatSerie::aucune_image) return _montre_aucune_image();
@@ -89,6 +107,15 @@ void _PimolaWindow::_montre_exercice() {
     _montre_objets();
   else
     _montre_mains();
+}
+
+
+// The pupil can answer only an exercise whose pictures show.
+void _PimolaWindow::_attend_mains() {
+  etat->attend_images = true;
+  active_boutons(button_left, button_right, false);
+  active_boutons(button_left_obj, button_right_obj, false);
+  etat->prechargement.quand_pretes([this] { _pose_exercice(); });
 }
 
 
@@ -124,6 +151,7 @@ void _PimolaWindow::_montre_objets() {
 
 
 void _PimolaWindow::_clique(Slot slot) {
+  if (etat->attend_images) return;
   const auto reponse = etat->serie.repond(slot);
   if (!reponse) return;
   if (etat->serie.objets())
@@ -194,21 +222,36 @@ int _PimolaWindow::_echelle() {
 }
 
 
-// Pictures foreseen are taken as prepared; the others are prepared here.
+// The two pictures of the exercise on show, as they came back from their
+// workers (the grey square for one whose preparation failed).
 void _PimolaWindow::_dessine_mains() {
   const PlanMains& plan = *etat->serie.plan_mains();
   const int echelle = _echelle();
-  Prechargement& prechargement = etat->prechargement;
-  const auto montre = [echelle, &prechargement](GtkPicture* image, const MainTiree& tiree) {
-    auto prete = prechargement.prend(tiree.image, tiree.angle, echelle);
-    montre_a_l_echelle(image,
-                       prete ? texture_depuis_image(std::move(*prete))
-                             : charge_texture(tiree.image, tiree.angle, echelle),
-                       echelle, BTN_SIZE);
+  const Demande gauche{plan.left.image, plan.left.angle, echelle};
+  const Demande droite{plan.right.image, plan.right.angle, echelle};
+  const auto texture = [this](const Demande& demande) {
+    auto prete = etat->prechargement.prend(demande);
+    return prete ? texture_depuis_image(std::move(*prete)) : make_ref(etat->placeholder.get());
   };
-  montre(_picture_left, plan.left);
-  montre(_picture_right, plan.right);
-  prechargement.oublie();
+  const RefPtr<GdkTexture> a = texture(gauche);
+  const RefPtr<GdkTexture> b = droite == gauche ? make_ref(a.get()) : texture(droite);
+  montre_a_l_echelle(_picture_left, a, echelle, BTN_SIZE);
+  montre_a_l_echelle(_picture_right, b, echelle, BTN_SIZE);
+}
+
+
+// Starts the pictures of the hands exercise set up, unless started already,
+// and drops any other; true when both are back.
+bool _PimolaWindow::_demande_mains() {
+  const PlanMains& plan = *etat->serie.plan_mains();
+  const int echelle = _echelle();
+  const Demande gauche{plan.left.image, plan.left.angle, echelle};
+  const Demande droite{plan.right.image, plan.right.angle, echelle};
+  Prechargement& prechargement = etat->prechargement;
+  prechargement.ne_garde_que(gauche, droite);
+  prechargement.lance(gauche);
+  prechargement.lance(droite);
+  return prechargement.prete(gauche) && prechargement.prete(droite);
 }
 
 
@@ -218,8 +261,8 @@ void _PimolaWindow::_prevoit(const std::optional<PlanMains>& plan) {
   etat->prechargement.oublie();
   if (!plan) return;
   const int echelle = _echelle();
-  etat->prechargement.lance(plan->left.image, plan->left.angle, echelle);
-  etat->prechargement.lance(plan->right.image, plan->right.angle, echelle);
+  etat->prechargement.lance({plan->left.image, plan->left.angle, echelle});
+  etat->prechargement.lance({plan->right.image, plan->right.angle, echelle});
 }
 
 
@@ -238,11 +281,16 @@ void _PimolaWindow::_dessine_objets() {
 // The window moved to a screen of another density: the exercise on show is
 // drawn again for it, the same pictures at the same tilts. The grey squares
 // of the end screen and of a folder without pictures stay as they are.
+// Hands pictures are prepared again for the new density; the ones on show
+// stay until those are back. An exercise still waiting waits for these.
 void _PimolaWindow::_rend_a_l_echelle() {
   const Serie& serie = etat->serie;
+  if (etat->attend_images) return _pose_exercice();
   if (serie.etat() == EtatSerie::fin || serie.etat() == EtatSerie::aucune_image) return;
-  if (serie.objets() && serie.plan_objets())
-    _dessine_objets();
-  else if (!serie.objets() && serie.plan_mains())
-    _dessine_mains();
+  if (serie.objets() && serie.plan_objets()) return _dessine_objets();
+  if (serie.objets() || !serie.plan_mains()) return;
+  if (_demande_mains()) return _dessine_mains();
+  etat->prechargement.quand_pretes([this] {
+    if (!etat->serie.objets() && etat->serie.plan_mains() && _demande_mains()) _dessine_mains();
+  });
 }

@@ -23,6 +23,8 @@ static void pimola_window_dispose(GObject* objet) {
     PIMOLA_WINDOW(objet)->_annule_enchainement();
     PIMOLA_WINDOW(objet)->_annule_voix();
     PIMOLA_WINDOW(objet)->etat->menu.annule();
+    // Pictures still being prepared are cancelled and never waited for.
+    PIMOLA_WINDOW(objet)->etat->prechargement.oublie();
   });
   gtk_widget_dispose_template(GTK_WIDGET(objet), PIMOLA_TYPE_WINDOW);
   G_OBJECT_CLASS(pimola_window_parent_class)->dispose(objet);
@@ -97,7 +99,7 @@ PimolaWindow* pimola_window_new_avec(PimolaApp* app, OptionsFenetre options) {
   const CheminsUtilisateur& c = e.options.chemins;
   // Without the start's work (tests, a later window) it is done here; the
   // first pictures are then prepared while the widgets are built.
-  if (!debut) debut = commence_debut(c, self->_echelle(), e.options.graine);
+  if (!debut) debut = commence_debut(c, self->_echelle(), e.options.graine, e.options.preparation);
   e.config = std::move(debut->config);
   e.images = std::move(debut->images);
   e.hasard = debut->hasard;

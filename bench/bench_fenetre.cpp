@@ -1,7 +1,8 @@
 // The game's window under a real display (Xvfb), for two benchmarks:
 //   pimola_bench_fenetre demarrage
 //     starts the game exactly as its main() does and prints the wall clock
-//     (microseconds) at the first painted frame;
+//     (microseconds) at the first painted frame that shows the first
+//     exercise;
 //   pimola_bench_fenetre serie mains|objets N
 //     opens the window on the settings of $HOME, then sets up N exercises of
 //     the mode and, after each, prepares the same two pictures (or draws the
@@ -122,6 +123,8 @@ void mesure(SerieMesuree& s) {
     const double t0 = cpu();
     // A new series sets up one exercise of the mode, as often as asked.
     f->_nouvelle_serie();
+    // Its pictures are made on workers: the CPU counted is the process's.
+    while (f->etat->attend_images) g_main_context_iteration(nullptr, TRUE);
     const double t1 = cpu();
     const double image = attend_image(s);
     const double t2 = cpu();
@@ -153,13 +156,31 @@ int serie(bool objets, bool clics, int n) {
   return g_application_run(G_APPLICATION(app.get()), 0, nullptr);
 }
 
+// The first frame that shows the first exercise: a frame painted while its
+// pictures are still being prepared does not count.
+void apres_peinture_exercice(GdkFrameClock* horloge, gpointer app) noexcept {
+  GtkWindow* fenetre = gtk_application_get_active_window(GTK_APPLICATION(app));
+  if (PIMOLA_IS_WINDOW(fenetre) && PIMOLA_WINDOW(fenetre)->etat->attend_images) return;
+  g_signal_handlers_disconnect_by_func(horloge, reinterpret_cast<gpointer>(apres_peinture_exercice), app);
+  bench::apres_peinture(horloge, app);
+}
+
+void sur_fenetre_realisee(GtkWidget* fenetre, gpointer app) noexcept {
+  g_signal_connect(gtk_widget_get_frame_clock(fenetre), "after-paint",
+                   G_CALLBACK(apres_peinture_exercice), app);
+}
+
+void sur_fenetre_ajoutee(GtkApplication* app, GtkWindow* fenetre, gpointer) noexcept {
+  g_signal_connect(fenetre, "realize", G_CALLBACK(sur_fenetre_realisee), app);
+}
+
 // What main() and lance_pimola() do, with the first frame watched.
 int demarrage() {
   g_set_prgname("pimola");
   auto app = take_ref(pimola_app_new());
   prepare_au_demarrage(app.get());
   if (!enregistre_application(G_APPLICATION(app.get()))) return 1;
-  bench::guette_premiere_image(G_APPLICATION(app.get()));
+  g_signal_connect(app.get(), "window-added", G_CALLBACK(sur_fenetre_ajoutee), nullptr);
   return g_application_run(G_APPLICATION(app.get()), 0, nullptr);
 }
 

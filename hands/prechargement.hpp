@@ -1,61 +1,88 @@
-// Hand pictures prepared ahead on worker threads. The window starts the two
-// pictures of the exercise it foresees while the pupil looks at the feedback
-// (or while it builds itself at start), and takes them when the exercise
-// shows; a picture it did not foresee is prepared there and then.
+// Hand pictures prepared on worker threads, one GTask with its own
+// GCancellable per picture. The window starts the two pictures of the
+// exercise it foresees while the pupil looks at the feedback (or while it
+// builds itself at start), and takes them once they have come back to its
+// main loop. Nothing here ever waits for a worker: a picture not back yet is
+// simply not given, and whoever asked is called when it is.
+//
+// Dropping a picture cancels its work; a worker holds only its own
+// arguments, and what it gives after that is freed unseen. Destroying the
+// object drops everything, so a closing window never waits for a decode.
+//
+// Every member is used from the thread whose main context made the object.
 #pragma once
 
+#include <gio/gio.h>
+
+#include <cstddef>
 #include <filesystem>
-#include <future>
+#include <functional>
+#include <memory>
 #include <optional>
-#include <vector>
 
 #include "common/image_rgba.hpp"
 
 namespace pimola {
 
+// What prepares one picture on a worker: prepare_image by default; tests put
+// in one that waits for them. It looks at the cancellable to stop early.
+using Preparation = std::function<ImageRGBA(const std::optional<std::filesystem::path>& chemin,
+                                            double angle, int echelle, GCancellable* annulation)>;
+
+// One picture asked for: the arguments of prepare_image.
+struct Demande {
+  std::optional<std::filesystem::path> chemin;
+  double angle = 0.0;
+  int echelle = 1;
+  bool operator==(const Demande&) const = default;
+};
+
 class Prechargement {
 public:
-  Prechargement() = default;
-  // Waits for the preparations still running: they only read their file.
+  // An empty preparation stands for prepare_image.
+  explicit Prechargement(Preparation preparation = {});
+  // Cancels what runs, without waiting for it.
   ~Prechargement();
   Prechargement(const Prechargement&) = delete;
   Prechargement& operator=(const Prechargement&) = delete;
-  // Moved into an object that holds nothing started (the window takes the
-  // start's pictures this way).
-  Prechargement(Prechargement&&) = default;
-  Prechargement& operator=(Prechargement&&) = default;
+  // The work started goes along (the window takes the start's pictures this
+  // way); what the target held before is dropped.
+  Prechargement(Prechargement&&);
+  Prechargement& operator=(Prechargement&&);
 
-  // Starts preparing what prepare_image(chemin, angle, echelle) gives. When
-  // no thread can be started, nothing is prepared ahead.
-  void lance(const std::optional<std::filesystem::path>& chemin, double angle, int echelle);
+  // Starts preparing the picture, unless it is already started.
+  void lance(const Demande& demande);
 
-  // The picture started with exactly these arguments, waiting for it if it is
-  // not ready yet; nothing when none was started (or its preparation failed).
-  std::optional<ImageRGBA> prend(const std::optional<std::filesystem::path>& chemin, double angle,
-                                 int echelle);
+  // Cancels and drops every picture started but these.
+  void ne_garde_que(const Demande& a, const Demande& b);
 
-  // Drops the pictures started and not taken, without waiting for them.
+  // Cancels and drops every picture started and not taken, and the call
+  // asked for by quand_pretes.
   void oublie();
 
-  // How many pictures are started and not yet taken or dropped, and how many
-  // were taken as prepared ahead so far.
-  std::size_t en_attente() const { return attendues_.size(); }
-  std::size_t servies() const { return servies_; }
+  // Whether the picture is started, and whether it has come back.
+  bool lancee(const Demande& demande) const;
+  bool prete(const Demande& demande) const;
+
+  // The picture that came back for exactly this demand, once; nothing when it
+  // was not started, is not back yet, or its preparation failed.
+  std::optional<ImageRGBA> prend(const Demande& demande);
+
+  // Calls `suite` on the main loop once every picture started has come back
+  // (at once when none is running). One call is kept: a new one replaces it,
+  // an empty one just drops it.
+  void quand_pretes(std::function<void()> suite);
+
+  // Pictures started and not yet taken or dropped; pictures taken so far;
+  // whether any started picture has not come back.
+  std::size_t en_attente() const;
+  std::size_t servies() const;
+  bool en_cours() const;
+
+  struct Interne;
 
 private:
-  struct Attendue {
-    std::optional<std::filesystem::path> chemin;
-    double angle;
-    int echelle;
-    std::future<ImageRGBA> image;
-  };
-  void range_abandonnees();
-
-  std::vector<Attendue> attendues_;
-  // Dropped ones still running: a future of a thread waits in its destructor,
-  // so they are kept until done rather than waited for on a click.
-  std::vector<std::future<ImageRGBA>> abandonnees_;
-  std::size_t servies_ = 0;
+  std::shared_ptr<Interne> interne_;
 };
 
 }  // namespace pimola

@@ -163,10 +163,16 @@ std::pair<double, double> position_objet(PimolaWindow* fenetre, GtkButton* bouto
 }
 
 
+bool attend_images(PimolaWindow* fenetre, int delai_max_ms) {
+  return itere_jusqu_a([&] { return !fenetre->etat->attend_images; }, delai_max_ms);
+}
+
+
 void avance_maintenant(PimolaWindow* fenetre) {
   if (!fenetre->etat->source_enchainement) return;
   fenetre->_annule_enchainement();
   fenetre->_exercice_suivant();
+  attend_images(fenetre);
 }
 
 
@@ -182,6 +188,7 @@ PimolaWindow* ouvre_fenetre(OptionsFenetre options) {
   PimolaWindow* fenetre = pimola_window_new_avec(application(), std::move(options));
   gtk_window_present(GTK_WINDOW(fenetre));
   itere_jusqu_a([&] { return gtk_widget_get_mapped(GTK_WIDGET(fenetre)); });
+  attend_images(fenetre);
   itere_en_attente();
   return fenetre;
 }

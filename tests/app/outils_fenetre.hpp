@@ -73,7 +73,12 @@ void choisit_langue(PimolaWindow* fenetre, std::string_view code);
 // Where the objects area holds a button.
 std::pair<double, double> position_objet(PimolaWindow* fenetre, GtkButton* bouton);
 
-// Runs the advance that an answer scheduled, now.
+// Runs the main loop until the exercise set up shows, its pictures back
+// from their workers; false when the time is out.
+bool attend_images(PimolaWindow* fenetre, int delai_max_ms = 5000);
+
+// Runs the advance that an answer scheduled, now, and waits until the next
+// exercise shows.
 void avance_maintenant(PimolaWindow* fenetre);
 
 // Answers every exercise of the series, the first `justes` of them rightly,
@@ -81,7 +86,7 @@ void avance_maintenant(PimolaWindow* fenetre);
 void joue_serie(PimolaWindow* fenetre, int justes);
 
 // Builds the real window in `home`, with the given options, shows it and
-// waits until it is on screen.
+// waits until it is on screen with its first exercise.
 PimolaWindow* ouvre_fenetre(OptionsFenetre options);
 
 void ferme_fenetre(PimolaWindow* fenetre);

@@ -158,6 +158,7 @@ TEST_F(Acces, FocusFollowsTheSeriesInBothModes) {
     joue_serie(fenetre, 5);
     EXPECT_EQ(focus(fenetre), GTK_WIDGET(fenetre->_bouton_rejouer));
     ASSERT_TRUE(active(fenetre->_bouton_rejouer));
+    ASSERT_TRUE(attend_images(fenetre));
     EXPECT_EQ(focus(fenetre), gauche);
     ferme_fenetre(fenetre);
     fenetre = nullptr;

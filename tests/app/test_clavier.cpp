@@ -4,6 +4,7 @@
 // as another test's window would take the keyboard away.
 #include "tests/app/clavier_x11.hpp"
 #include "tests/app/fixture_fenetre.hpp"
+#include "tests/outils/preparation_retenue.hpp"
 
 using namespace pimola;
 using namespace pimola::essai;
@@ -114,6 +115,7 @@ TEST_F(Clavier, SpaceEnterAndTabStayInTheGame) {
     EXPECT_EQ(sons(1), 1);
   }
   fenetre->_exercice_suivant();
+  ASSERT_TRUE(attend_images(fenetre));
   const bool droite_juste = etat().serie.cote_slot().right == etat().serie.cible();
   const int score = etat().serie.score();
   tape(fenetre, GDK_KEY_Tab);
@@ -131,6 +133,7 @@ TEST_F(Clavier, EnterReplaysFromTheEndScreen) {
   tape(fenetre, GDK_KEY_Return);
   EXPECT_EQ(etat().serie.exercice_n(), 1);
   EXPECT_EQ(etat().serie.score(), 0);
+  ASSERT_TRUE(attend_images(fenetre));
   EXPECT_EQ(entete(), texte("fr", "exercice_score", {1, 0}));
 }
 
@@ -153,4 +156,35 @@ TEST_F(Clavier, F10OpensTheMenuWhereArrowsDoNotAnswerAndEscapeClosesIt) {
   tape(fenetre, GDK_KEY_Escape);
   EXPECT_TRUE(itere_jusqu_a([&] { return !gtk_widget_get_visible(GTK_WIDGET(fenetre->_popover)); }));
   EXPECT_EQ(sons(0), 0);
+}
+
+
+// While the next exercise's pictures are still being prepared, the arrows
+// answer nothing and F10 opens the menu; the exercise comes once they are back.
+TEST_F(Clavier, F10OpensTheMenuWhileThePicturesAreBeingPrepared) {
+  PreparationRetenue retenue;
+  sauvegarde_config(config, chemins);
+  OptionsFenetre o = options();
+  o.preparation = retenue.fonction();
+  fenetre = ouvre_fenetre(std::move(o));
+  retenue.ferme();
+  const std::size_t avant = retenue.appels();
+  tape(fenetre, GDK_KEY_Left);
+  ASSERT_TRUE(retenue.attend_appels(avant + 2));
+  retient_la_pause(fenetre);
+  fenetre->_exercice_suivant();
+  ASSERT_TRUE(etat().attend_images);
+  const int score = etat().serie.score();
+  tape(fenetre, GDK_KEY_Left);
+  tape(fenetre, GDK_KEY_Right);
+  EXPECT_EQ(etat().serie.score(), score);
+  tape(fenetre, GDK_KEY_F10);
+  EXPECT_TRUE(itere_jusqu_a([&] { return gtk_widget_get_mapped(GTK_WIDGET(fenetre->_popover)); }));
+  tape(fenetre, GDK_KEY_Escape);
+  EXPECT_TRUE(itere_jusqu_a([&] { return !gtk_widget_get_mapped(GTK_WIDGET(fenetre->_popover)); }));
+  EXPECT_TRUE(etat().attend_images);
+  retenue.ouvre();
+  ASSERT_TRUE(attend_images(fenetre));
+  EXPECT_TRUE(actif(bouton(fenetre, Slot::left)));
+  EXPECT_EQ(etat().serie.score(), score);
 }

@@ -66,6 +66,8 @@ TEST_F(EchelleFenetre, MakesPicturesAtTheWindowsScaleAtTheirLogicalSize) {
     }
     const auto entete_avant = entete();
     g_object_notify(G_OBJECT(fenetre), "scale-factor");
+    // Hand pictures are prepared again on workers, and shown once back.
+    ASSERT_TRUE(itere_jusqu_a([&] { return !etat().prechargement.en_cours(); }));
     for (int i = 0; i < 2; ++i) {
       GdkPaintable* p = gtk_picture_get_paintable(images[i]);
       EXPECT_NE(p, avant[i]);

@@ -89,6 +89,7 @@ TEST_F(Langue, ASwitchRelabelsWhatIsOnShowAndKeepsTheState) {
     if (etat().serie.exercice_n() > 10) {
       ASSERT_TRUE(atteignable(fenetre->_bouton_rejouer));
       ASSERT_TRUE(active(fenetre->_bouton_rejouer));
+      ASSERT_TRUE(attend_images(fenetre));
     }
     if (!cas.vide) {
       EXPECT_EQ(consigne(), en(cle_instruction(*etat().serie.cible(), mode_objets(etat().config))));

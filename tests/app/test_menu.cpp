@@ -201,6 +201,7 @@ TEST_F(Menu, ModeIsWrittenAndShowsANewSeriesOfThatMode) {
   };
   for (const Cas& cas : {Cas{1, "objets", true}, Cas{0, "mains", false}}) {
     gtk_drop_down_set_selected(m.mode, cas.entree);
+    ASSERT_TRUE(attend_images(fenetre));
     EXPECT_EQ(config_ecrite()["mode"], cas.mode);
     EXPECT_STREQ(gtk_stack_get_visible_child_name(fenetre->_mode_stack), cas.mode);
     EXPECT_EQ(etat().serie.exercice_n(), 1);
@@ -234,6 +235,7 @@ TEST_F(Menu, AChosenFolderIsWrittenRescannedAndStartsANewSeries) {
   // The same folder again takes in what was added since.
   ecrit_png(gauches / "main_droite.png", {10, 10, 200, 255});
   fenetre->_on_dossier_choisi(gauches);
+  ASSERT_TRUE(attend_images(fenetre));
   EXPECT_EQ(etat().serie.cote_slot().left.has_value(), true);
   EXPECT_EQ(consigne(), texte("fr", cle_instruction(*etat().serie.cible(), false)));
 }

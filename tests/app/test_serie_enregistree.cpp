@@ -36,7 +36,10 @@ TEST_F(SerieEnregistree, TheWindowPlaysTheRecordedSeries) {
     ouvre();
     lignes.push_back(titre(cas));
     for (int serie = 0; serie < SERIES_PAR_CAS; ++serie) {
-      if (serie > 0) fenetre->_nouvelle_serie();
+      if (serie > 0) {
+        fenetre->_nouvelle_serie();
+        ASSERT_TRUE(attend_images(fenetre));
+      }
       for (int n = 1; n <= NB_EXERCICES; ++n) {
         std::string ligne = ligne_exercice(fenetre);
         repond_vite(fenetre, reponse_juste(serie, n));

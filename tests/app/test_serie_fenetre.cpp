@@ -77,6 +77,7 @@ TEST_F(SerieFenetre, FullSeriesToTheEndScreenAndReplayInBothModes) {
 
     ASSERT_TRUE(atteignable(fenetre->_bouton_rejouer));
     ASSERT_TRUE(active(fenetre->_bouton_rejouer));
+    ASSERT_TRUE(attend_images(fenetre));
     EXPECT_EQ(entete(), ENTETE_1);
     EXPECT_EQ(etat().serie.score(), 0);
     EXPECT_FALSE(visible(GTK_WIDGET(fenetre->_bouton_rejouer)));
@@ -231,6 +232,7 @@ TEST_F(SerieFenetre, ANewSeriesCancelsThePendingAdvance) {
   EXPECT_EQ(etat().source_enchainement, 0u);
   // The advance's timer is gone from the main loop: it can never run.
   EXPECT_EQ(g_main_context_find_source_by_id(nullptr, avance), nullptr);
+  ASSERT_TRUE(attend_images(fenetre));
   const auto cible = etat().serie.cible();
   const auto images = std::pair{gtk_picture_get_paintable(fenetre->_picture_left),
                                 gtk_picture_get_paintable(fenetre->_picture_right)};

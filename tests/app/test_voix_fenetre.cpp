@@ -172,6 +172,7 @@ TEST_F(VoixFenetre, TheNoPicturesStateSaysNothing) {
   EXPECT_TRUE(dites().empty());
   // Reached from a series under way, with a target still remembered.
   fenetre->_on_dossier_choisi(images_dir);
+  ASSERT_TRUE(attend_images(fenetre));
   ASSERT_EQ(dites().size(), 1u);
   fenetre->_on_dossier_choisi(home / "vide");
   ASSERT_EQ(etat().serie.affichage_consigne(), AffichageConsigne::aucune_image);

@@ -56,6 +56,11 @@ void repond(PimolaWindow* f, bool juste, bool objets) {
   g_signal_emit_by_name(bouton, "clicked");
 }
 
+// The exercise set up shows once its pictures are back from their workers.
+void attend_les_images(PimolaWindow* f) {
+  while (f->etat->attend_images) g_main_context_iteration(nullptr, TRUE);
+}
+
 // What the advance timer does when it fires, run now instead of 1.2 s later.
 void avance(PimolaWindow* f) {
   const guint source = f->etat->source_enchainement;
@@ -63,6 +68,7 @@ void avance(PimolaWindow* f) {
   GSource* s = g_main_context_find_source_by_id(nullptr, source);
   if (s) g_source_set_ready_time(s, 0);
   while (f->etat->source_enchainement) g_main_context_iteration(nullptr, TRUE);
+  attend_les_images(f);
 }
 
 // Plays n exercises; returns the memory samples, and counts the series the
@@ -73,6 +79,7 @@ std::vector<long> joue(PimolaWindow* f, int n, bool objets, Hasard& hasard, int&
     if (gtk_widget_get_visible(GTK_WIDGET(f->_bouton_rejouer))) {
       ++series;
       g_signal_emit_by_name(f->_bouton_rejouer, "clicked");
+      attend_les_images(f);
     }
     repond(f, hasard.reel() < 0.7, objets);
     itere_en_attente();
@@ -103,6 +110,7 @@ bool joue_mode(PimolaApp* app, const CheminsUtilisateur& c, const std::filesyste
   PimolaWindow* f = pimola_window_new_avec(app, options);
   gtk_window_present(GTK_WINDOW(f));
   while (!gtk_widget_get_mapped(GTK_WIDGET(f))) g_main_context_iteration(nullptr, TRUE);
+  attend_les_images(f);
   Hasard hasard(7);
   int series = 0;
   const std::vector<long> e = joue(f, n, objets, hasard, series);
