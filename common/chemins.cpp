@@ -17,7 +17,12 @@ CheminsUtilisateur CheminsUtilisateur::depuis_home(const std::filesystem::path& 
 
 const CheminsUtilisateur& chemins() {
   // g_get_home_dir reads HOME when it is set, else the account's entry.
-  static const CheminsUtilisateur fixes = CheminsUtilisateur::depuis_home(g_get_home_dir());
+  static const CheminsUtilisateur fixes = [] {
+    CheminsUtilisateur c = CheminsUtilisateur::depuis_home(g_get_home_dir());
+    for (const gchar* const* dossier = g_get_system_config_dirs(); *dossier; ++dossier)
+      c.dossiers_systeme.emplace_back(*dossier);
+    return c;
+  }();
   return fixes;
 }
 

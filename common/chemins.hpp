@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <vector>
 
 namespace pimola {
 
@@ -13,6 +14,9 @@ struct CheminsUtilisateur {
   std::filesystem::path default_images_dir;  // default pictures folder "mains"
   std::filesystem::path son_oui_dir;         // success bank Bravo/OUI
   std::filesystem::path son_non_dir;         // failure bank Bravo/NON
+  // The system configuration folders (XDG_CONFIG_DIRS, by default /etc/xdg),
+  // where a school puts what the whole room shares.
+  std::vector<std::filesystem::path> dossiers_systeme;
 
   static CheminsUtilisateur depuis_home(const std::filesystem::path& home);
 };

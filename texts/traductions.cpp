@@ -46,6 +46,8 @@ constexpr std::array<std::pair<std::string_view, TableTextes>, NB_LANGUES> TRANS
         {"nom_image", "Image {n}"},
         {"menu_configuration", "Configuration"},
         {"a_propos", "À propos de Pimola"},
+        // Spoken instructions: the Voice switch where no voice speaks the language.
+        {"voix_indisponible", "Aucune voix n'est installée pour cette langue. L'enseignant peut en enregistrer une."},
     }}},
     {"en", {{
         {"title", "Pimola"},
@@ -76,6 +78,8 @@ constexpr std::array<std::pair<std::string_view, TableTextes>, NB_LANGUES> TRANS
         {"nom_image", "Picture {n}"},
         {"menu_configuration", "Settings"},
         {"a_propos", "About Pimola"},
+        // Spoken instructions: the Voice switch where no voice speaks the language.
+        {"voix_indisponible", "No voice is installed for this language. The teacher can record one."},
     }}},
     {"es", {{
         {"title", "Pimola"},
@@ -106,6 +110,8 @@ constexpr std::array<std::pair<std::string_view, TableTextes>, NB_LANGUES> TRANS
         {"nom_image", "Imagen {n}"},
         {"menu_configuration", "Configuración"},
         {"a_propos", "Acerca de Pimola"},
+        // Spoken instructions: the Voice switch where no voice speaks the language.
+        {"voix_indisponible", "No hay ninguna voz instalada para este idioma. El docente puede grabar una."},
     }}},
     {"de", {{
         {"title", "Pimola"},
@@ -136,6 +142,8 @@ constexpr std::array<std::pair<std::string_view, TableTextes>, NB_LANGUES> TRANS
         {"nom_image", "Bild {n}"},
         {"menu_configuration", "Einstellungen"},
         {"a_propos", "Info zu Pimola"},
+        // Spoken instructions: the Voice switch where no voice speaks the language.
+        {"voix_indisponible", "Für diese Sprache ist keine Stimme installiert. Die Lehrkraft kann eine aufnehmen."},
     }}},
     {"it", {{
         {"title", "Pimola"},
@@ -166,6 +174,8 @@ constexpr std::array<std::pair<std::string_view, TableTextes>, NB_LANGUES> TRANS
         {"nom_image", "Immagine {n}"},
         {"menu_configuration", "Impostazioni"},
         {"a_propos", "Informazioni su Pimola"},
+        // Spoken instructions: the Voice switch where no voice speaks the language.
+        {"voix_indisponible", "Nessuna voce è installata per questa lingua. L'insegnante può registrarne una."},
     }}},
     {"nl", {{
         {"title", "Pimola"},
@@ -196,6 +206,8 @@ constexpr std::array<std::pair<std::string_view, TableTextes>, NB_LANGUES> TRANS
         {"nom_image", "Afbeelding {n}"},
         {"menu_configuration", "Instellingen"},
         {"a_propos", "Over Pimola"},
+        // Spoken instructions: the Voice switch where no voice speaks the language.
+        {"voix_indisponible", "Er is geen stem geïnstalleerd voor deze taal. De leerkracht kan er een opnemen."},
     }}},
     {"oc", {{
         {"title", "Pimola"},
@@ -226,6 +238,8 @@ constexpr std::array<std::pair<std::string_view, TableTextes>, NB_LANGUES> TRANS
         {"nom_image", "Imatge {n}"},
         {"menu_configuration", "Configuracion"},
         {"a_propos", "A prepaus de Pimola"},
+        // Spoken instructions: the Voice switch where no voice speaks the language.
+        {"voix_indisponible", "Cap de votz es pas installada per aquesta lenga. L'ensenhaire ne pòt enregistrar una."},
     }}},
     {"co", {{
         {"title", "Pimola"},
@@ -256,6 +270,8 @@ constexpr std::array<std::pair<std::string_view, TableTextes>, NB_LANGUES> TRANS
         {"nom_image", "Imagine {n}"},
         {"menu_configuration", "Cunfigurazione"},
         {"a_propos", "À prupositu di Pimola"},
+        // Spoken instructions: the Voice switch where no voice speaks the language.
+        {"voix_indisponible", "Ùn c'hè nisuna voce installata per sta lingua. U maestru ne pò arregistrà una."},
     }}},
 }};
 

@@ -40,7 +40,7 @@ TEST(TableTextes, MemesClesDansLeMemeOrdrePartout) {
       "rejouer", "menu_dossier_images", "menu_position_aleatoire", "menu_langue", "menu_mode",
       "mode_mains", "mode_objets", "astuce_echap", "menu_niveau", "niveau_desc_1",
       "niveau_desc_2", "niveau_desc_3", "niveau_desc_4", "aucune_image", "menu_voix",
-      "nom_image", "menu_configuration", "a_propos"};
+      "nom_image", "menu_configuration", "a_propos", "voix_indisponible"};
   ASSERT_EQ(attendues.size(), NB_CLES);
   for (const auto& [code, table] : TRANSLATIONS) {
     for (std::size_t i = 0; i < NB_CLES; ++i) {
