@@ -160,6 +160,7 @@ struct _PimolaWindow {
   void _annonce_consigne();
   void _annule_voix();
   void _ecoute_clic_consigne();
+  void _montre_voix_disponible(GtkWidget* interrupteur);
   void _on_voix_change(GtkSwitch* interrupteur);
 
   // Keyboard, screen reader, focus, a window that never jumps.
