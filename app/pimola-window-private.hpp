@@ -185,6 +185,7 @@ struct _PimolaWindow {
   // Actions.
   void _installe_actions();
   void _maj_reponse_possible();
+  void _montre_voix_disponible(GtkWidget* interrupteur);
 
   // Keyboard, screen reader, focus, a window that never jumps.
   void _prepare_acces();

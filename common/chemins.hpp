@@ -17,7 +17,8 @@ struct CheminsUtilisateur {
   std::filesystem::path son_oui_dir;         // success bank Bravo/OUI
   std::filesystem::path son_non_dir;         // failure bank Bravo/NON
   std::filesystem::path resultats_file;      // <data dir>/kavrel/pimola/resultats.jsonl
-  // The system configuration folders, searched in order for "kavrel/...".
+  // The system configuration folders (XDG_CONFIG_DIRS, by default /etc/xdg),
+  // where a school puts what the whole room shares.
   std::vector<std::filesystem::path> dossiers_systeme;
 
   // Every location under `home`, the data folder as its default .local/share.

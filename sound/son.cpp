@@ -1,7 +1,6 @@
 #include "sound/son.hpp"
 
 #include <glib.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "common/protege.hpp"
+#include "sound/lancement.hpp"
 
 namespace pimola {
 
@@ -92,43 +92,12 @@ private:
 };
 
 
-// The game's files, sockets and pipes are none of the script's business: the
-// child keeps the standard three descriptors only.
-class ActionsDuFils {
-public:
-  ActionsDuFils()
-      : initialise_(posix_spawn_file_actions_init(&actions_) == 0),
-        pret_(initialise_ && posix_spawn_file_actions_addclosefrom_np(&actions_, 3) == 0) {}
-  ~ActionsDuFils() {
-    if (initialise_) posix_spawn_file_actions_destroy(&actions_);
-  }
-  ActionsDuFils(const ActionsDuFils&) = delete;
-  ActionsDuFils& operator=(const ActionsDuFils&) = delete;
-
-  bool pret() const { return pret_; }
-  const posix_spawn_file_actions_t* get() const { return &actions_; }
-
-private:
-  posix_spawn_file_actions_t actions_{};
-  bool initialise_ = false;
-  bool pret_ = false;
-};
-
-
-// Starts the script by its path with the sound as its only argument: no shell,
-// standard streams, environment and working folder inherited, no other
-// descriptor. A script that cannot be started (not executable, not a program)
-// plays nothing and says nothing; unlike the usual exec fallbacks, a file that
-// is not a program is not handed to a shell either.
-void lance_script(const fs::path& script, const fs::path& son) {
-  std::string programme = script.string();
-  std::string argument = son.string();
-  char* argv[] = {programme.data(), argument.data(), nullptr};
-  const ActionsDuFils actions;
-  pid_t pid = 0;
-  if (!actions.pret() || !ScriptsEnCours::tous().place_libre()) return;
-  if (posix_spawn(&pid, programme.c_str(), actions.get(), nullptr, argv, environ) == 0)
-    ScriptsEnCours::tous().ajoute(pid);
+// Starts the script on the sound in the game's own process group, unless
+// the cap is reached.
+void lance_son(const fs::path& script, const fs::path& son) {
+  if (!ScriptsEnCours::tous().place_libre()) return;
+  if (const auto pid = lance_script(script, son, Groupe::celui_du_jeu))
+    ScriptsEnCours::tous().ajoute(*pid);
 }
 
 
@@ -139,19 +108,10 @@ void joue_son(const fs::path& dossier, Hasard& hasard, const fs::path& script) {
   if (!fs::exists(script, erreur) || !fs::is_directory(dossier, erreur)) return;
   const std::vector<fs::path> sons = sons_de_la_banque(dossier);
   if (sons.empty()) return;
-  lance_script(script, dossier / sons[hasard.indice(sons.size())]);
+  lance_son(script, dossier / sons[hasard.indice(sons.size())]);
 }
 
 }  // namespace
-
-
-void joue_fichier(const fs::path& fichier, const fs::path& script) {
-  try {
-    std::error_code erreur;
-    if (fs::exists(script, erreur)) lance_script(script, fichier);
-  } catch (...) {
-  }
-}
 
 
 void joue_son_aleatoire(const fs::path& dossier, Hasard& hasard) {

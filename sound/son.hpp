@@ -29,8 +29,4 @@ void joue_son_aleatoire(const std::filesystem::path& dossier, Hasard& hasard);
 void joue_son_aleatoire(const std::filesystem::path& dossier, Hasard& hasard,
                         const std::filesystem::path& script);
 
-// Starts the sound script on one given file, the same way and with the same
-// silence on failure as for a bank's sound: for the spoken instructions.
-void joue_fichier(const std::filesystem::path& fichier, const std::filesystem::path& script);
-
 }  // namespace pimola

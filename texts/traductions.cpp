@@ -70,6 +70,8 @@ constexpr std::array<std::pair<std::string_view, TableTextes>, NB_LANGUES> TRANS
         {"resultats_exporter", "Exporter…"},
         {"resultats_export_echec", "Le fichier CSV n'a pas pu être écrit."},
         {"resultats_axe_series", "Séries (la plus récente à droite)"},
+        // Spoken instructions: the Voice switch where no voice speaks the language.
+        {"voix_indisponible", "Aucune voix n'est installée pour cette langue. L'enseignant peut en enregistrer une."},
     }}},
     {"en", {{
         {"title", "Pimola"},
@@ -124,6 +126,8 @@ constexpr std::array<std::pair<std::string_view, TableTextes>, NB_LANGUES> TRANS
         {"resultats_exporter", "Export…"},
         {"resultats_export_echec", "The CSV file could not be written."},
         {"resultats_axe_series", "Series (most recent on the right)"},
+        // Spoken instructions: the Voice switch where no voice speaks the language.
+        {"voix_indisponible", "No voice is installed for this language. The teacher can record one."},
     }}},
     {"es", {{
         {"title", "Pimola"},
@@ -178,6 +182,8 @@ constexpr std::array<std::pair<std::string_view, TableTextes>, NB_LANGUES> TRANS
         {"resultats_exporter", "Exportar…"},
         {"resultats_export_echec", "No se pudo escribir el archivo CSV."},
         {"resultats_axe_series", "Series (la más reciente a la derecha)"},
+        // Spoken instructions: the Voice switch where no voice speaks the language.
+        {"voix_indisponible", "No hay ninguna voz instalada para este idioma. El docente puede grabar una."},
     }}},
     {"de", {{
         {"title", "Pimola"},
@@ -232,6 +238,8 @@ constexpr std::array<std::pair<std::string_view, TableTextes>, NB_LANGUES> TRANS
         {"resultats_exporter", "Exportieren…"},
         {"resultats_export_echec", "Die CSV-Datei konnte nicht geschrieben werden."},
         {"resultats_axe_series", "Reihen (die neueste rechts)"},
+        // Spoken instructions: the Voice switch where no voice speaks the language.
+        {"voix_indisponible", "Für diese Sprache ist keine Stimme installiert. Die Lehrkraft kann eine aufnehmen."},
     }}},
     {"it", {{
         {"title", "Pimola"},
@@ -286,6 +294,8 @@ constexpr std::array<std::pair<std::string_view, TableTextes>, NB_LANGUES> TRANS
         {"resultats_exporter", "Esporta…"},
         {"resultats_export_echec", "Impossibile scrivere il file CSV."},
         {"resultats_axe_series", "Serie (la più recente a destra)"},
+        // Spoken instructions: the Voice switch where no voice speaks the language.
+        {"voix_indisponible", "Nessuna voce è installata per questa lingua. L'insegnante può registrarne una."},
     }}},
     {"nl", {{
         {"title", "Pimola"},
@@ -340,6 +350,8 @@ constexpr std::array<std::pair<std::string_view, TableTextes>, NB_LANGUES> TRANS
         {"resultats_exporter", "Exporteren…"},
         {"resultats_export_echec", "Het CSV-bestand kon niet worden geschreven."},
         {"resultats_axe_series", "Reeksen (de nieuwste rechts)"},
+        // Spoken instructions: the Voice switch where no voice speaks the language.
+        {"voix_indisponible", "Er is geen stem geïnstalleerd voor deze taal. De leerkracht kan er een opnemen."},
     }}},
     {"oc", {{
         {"title", "Pimola"},
@@ -394,6 +406,8 @@ constexpr std::array<std::pair<std::string_view, TableTextes>, NB_LANGUES> TRANS
         {"resultats_exporter", "Exportar…"},
         {"resultats_export_echec", "Lo fichièr CSV a pas pogut èsser escrich."},
         {"resultats_axe_series", "Sèrias (la mai recenta a drecha)"},
+        // Spoken instructions: the Voice switch where no voice speaks the language.
+        {"voix_indisponible", "Cap de votz es pas installada per aquesta lenga. L'ensenhaire ne pòt enregistrar una."},
     }}},
     {"co", {{
         {"title", "Pimola"},
@@ -448,6 +462,8 @@ constexpr std::array<std::pair<std::string_view, TableTextes>, NB_LANGUES> TRANS
         {"resultats_exporter", "Esportà…"},
         {"resultats_export_echec", "U schedariu CSV ùn hè micca statu scrittu."},
         {"resultats_axe_series", "Serie (a più recente à diritta)"},
+        // Spoken instructions: the Voice switch where no voice speaks the language.
+        {"voix_indisponible", "Ùn c'hè nisuna voce installata per sta lingua. U maestru ne pò arregistrà una."},
     }}},
 }};
 

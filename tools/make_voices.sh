@@ -4,14 +4,18 @@
 # records the exact text each file says. Run it again whenever an instruction
 # text changes, then commit voix/: the game itself needs no speech engine.
 #
-# Only the languages the speech engine speaks get a voice: fr, en, es, de, it,
-# nl. Occitan and Corsican stay silent unless a teacher records them.
+# Only the languages a free engine of Debian's main archive speaks get a
+# voice: fr, en, es, de, it, nl. Occitan and Corsican stay silent unless a
+# teacher records them. The engines were chosen by measurement (docs/voices.md,
+# tools/mesure_voix.py): English is flite's "rms" voice, slowed down, which an
+# offline recogniser hears without error; the other languages are espeak-ng,
+# each at the rate that gives about 3.3 syllables a second, with the side word
+# (the word in capitals in the table) emphasised through SSML.
 #
-# The voice is the engine's plain voice (the clearest of its voices), a little
-# slower and a little higher than its default, with short gaps between words,
-# for young children. Each file is then trimmed of its leading and trailing
-# silence, given 10 ms fades against clicks, and brought to a peak of -3 dBFS;
-# without dither, so that the same texts give the same bytes at every run.
+# Each file is then trimmed of its leading and trailing silence, given 10 ms
+# fades against clicks, resampled to 22050 Hz and brought to the same
+# loudness (EBU R128 integrated, measured by ffmpeg); without dither, so that
+# the same texts give the same bytes at every run.
 #
 # With -m it only prints the figures of the files already there (length, peak,
 # RMS level, clipped samples, silence at both ends).
@@ -19,11 +23,16 @@ set -euo pipefail
 
 LANGUES=(fr en es de it nl)
 CLES=(consigne_gauche consigne_droite consigne_gauche_image consigne_droite_image)
-VITESSE=130      # words a minute; the engine's default is 175
-HAUTEUR=60       # pitch 0-99; the default is 50
-ECART=4          # extra pause between words, in 10 ms steps
-CRETE_DB=-3      # peak level of every file, in dBFS
-SEUIL_SILENCE=1% # below this level, a file's ends count as silence
+# espeak-ng's words a minute for each language (its default is 175): the
+# languages differ in syllables a word, so each has its own.
+declare -A VITESSE=([fr]=141 [es]=113 [de]=140 [it]=104 [nl]=145)
+HAUTEUR=60       # espeak-ng pitch 0-99; the default is 50
+ECART=4          # espeak-ng extra pause between words, in 10 ms steps
+ETIREMENT=1.6    # flite: every sound this much longer than its default
+SONIE=-20        # loudness of every file, in LUFS
+TAUX=22050       # sample rate of every file
+SEUIL_SILENCE=0.3% # below this level, a file's start counts as silence (1 % cuts the "k" of "click")
+SEUIL_FIN=0.05%    # and its end: a final "t" fades out long and faint
 
 racine="$(cd "$(dirname "$0")/.." && pwd)"
 table="$racine/texts/traductions.cpp"
@@ -40,13 +49,14 @@ done
 
 # The two programs are only needed here, never by the game.
 outils_presents() {
-  command -v espeak-ng >/dev/null && command -v sox >/dev/null
+  command -v espeak-ng >/dev/null && command -v flite >/dev/null && command -v sox >/dev/null &&
+    command -v ffmpeg >/dev/null
 }
 if ! outils_presents; then
-  echo "make_voices: installing espeak-ng and sox"
+  echo "make_voices: installing espeak-ng, flite, sox and ffmpeg"
   if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends \
-    espeak-ng sox
+    espeak-ng flite sox ffmpeg
 fi
 
 # The text of one key in one language, as the table holds it: the table's
@@ -64,24 +74,47 @@ texte_de() {
     }' "$table"
 }
 
-# The engine reads words in capitals letter by letter or stressed oddly; the
-# pupil hears the words as spoken in lower case.
-pour_la_voix() {
+# The engines read words in capitals letter by letter or stressed oddly: the
+# pupil hears the words as spoken in lower case. For espeak-ng, the run of
+# capitals (the side, "GAUCHE", or the start of "LINKERhand") becomes an SSML
+# emphasis; flite reads plain text.
+en_minuscules() {
   sed 's/.*/\L&/'
+}
+en_ssml() {
+  sed -E 's/&/\&amp;/g; s/</\&lt;/g; s/([[:upper:]]{2,})/<emphasis>\L\1<\/emphasis>/g; s/.*/<speak>\L&<\/speak>/'
+}
+
+dit() {
+  local code=$1 texte=$2 brut=$3
+  if [ "$code" = en ]; then
+    flite -voice rms --setf duration_stretch="$ETIREMENT" -t "$(en_minuscules <<<"$texte")" -o "$brut"
+  else
+    en_ssml <<<"$texte" |
+      espeak-ng -m -v "$code" -s "${VITESSE[$code]}" -p "$HAUTEUR" -g "$ECART" -w "$brut" --stdin
+  fi
+}
+
+# The integrated loudness of a file, in LUFS.
+sonie() {
+  ffmpeg -nostdin -nostats -hide_banner -i "$1" -af ebur128 -f null - 2>&1 |
+    awk '/Summary:/ {resume = 1} resume && /I:/ {print $2; exit}'
 }
 
 fabrique() {
-  local code=$1 cle=$2 texte=$3 brut
+  local code=$1 cle=$2 texte=$3 brut coupe gain
   brut="$(mktemp --suffix=.wav)"
-  printf '%s' "$texte" | pour_la_voix |
-    espeak-ng -v "$code" -s "$VITESSE" -p "$HAUTEUR" -g "$ECART" -w "$brut" --stdin
+  coupe="$(mktemp --suffix=.wav)"
+  dit "$code" "$texte" "$brut"
   mkdir -p "$voix/$code"
   # Silence off the start, then, reversed, off the end with the fade-out; turned
-  # back, the fade-in; last the peak level.
-  sox -R -D "$brut" -b 16 "$voix/$code/$cle.wav" \
-    silence 1 0.005 "$SEUIL_SILENCE" reverse silence 1 0.005 "$SEUIL_SILENCE" fade t 0.01 \
-    reverse fade t 0.01 gain -n "$CRETE_DB"
-  rm -f "$brut"
+  # back, the fade-in; then the rate. Last the gain that gives the loudness.
+  sox -R -D "$brut" -b 16 "$coupe" \
+    silence 1 0.005 "$SEUIL_SILENCE" reverse silence 1 0.005 "$SEUIL_FIN" fade t 0.01 \
+    reverse fade t 0.01 rate -v "$TAUX"
+  gain=$(awk -v cible="$SONIE" -v mesure="$(sonie "$coupe")" 'BEGIN {printf "%.2f", cible - mesure}')
+  sox -R -D "$coupe" -b 16 "$voix/$code/$cle.wav" gain "$gain"
+  rm -f "$brut" "$coupe"
 }
 
 # Length, peak, RMS level, whether any sample reaches full scale (clipping),

@@ -1,6 +1,7 @@
 // Spoken instructions in the real window: which recording each exercise asks
 // the sound script for, in which language, the repeat on a click of the
-// instruction line, the new language after a change, and the silences.
+// instruction line, the new language after a change, the silences, one
+// instruction at a time, and the Voice switch where no voice speaks.
 #include "tests/app/fixture_fenetre.hpp"
 #include "tests/app/outils_menu.hpp"
 #include "tests/sound/outils_son.hpp"
@@ -21,6 +22,16 @@ protected:
     for (const char* code : {"fr", "en", "de"})
       for (std::string_view cle : CLES_VOIX)
         ecrit_fichier(livrees / code / (std::string(cle) + ".wav"), "RIFF\0\0\0\0WAVE");
+    // The program's voice reads the test's clock: a click is a repeat of the
+    // last start only when the test says so.
+    voix_consignes().parole().change_horloge([this] { return maintenant; });
+  }
+
+  void TearDown() override {
+    FixtureFenetre::TearDown();
+    fenetre = nullptr;
+    voix_consignes().tait();
+    voix_consignes().parole().change_horloge(g_get_monotonic_time);
   }
 
   OptionsFenetre options() {
@@ -55,8 +66,14 @@ protected:
   }
   bool objets() const { return fenetre->etat->serie.objets(); }
 
-  // What a click on the instruction line delivers: its click gesture's release.
+  // A click on the instruction line a second after the last one.
   void clique_consigne() {
+    maintenant += G_USEC_PER_SEC;
+    clique_vite();
+  }
+
+  // What a click on the instruction line delivers: its click gesture's release.
+  void clique_vite() {
     g_autoptr(GListModel) controleurs =
         gtk_widget_observe_controllers(GTK_WIDGET(fenetre->_label_consigne));
     int trouves = 0;
@@ -69,6 +86,7 @@ protected:
     EXPECT_EQ(trouves, 1) << "the instruction line listens to clicks once";
   }
 
+  gint64 maintenant = 0;
   fs::path livrees = home / "programme" / "voix";
   fs::path enseignant() const { return chemins.config_dir / "voix"; }
 };
@@ -98,11 +116,20 @@ TEST_F(VoixFenetre, EveryExerciseSaysItsInstructionAndTheEndScreenSaysNothing) {
 }
 
 
+// Each step waits for the script to have written: a voice stopped by the
+// next one before it wrote would not show in the journal.
 TEST_F(VoixFenetre, AClickOnTheInstructionLineSaysItAgainOnlyWhileItShows) {
   ouvre();
+  ASSERT_EQ(dites().size(), 1u);
   clique_consigne();
+  ASSERT_EQ(dites().size(), 2u);
   clique_consigne();
   EXPECT_EQ(dites(), std::vector<std::string>(3, livree("fr")));
+  // Clicks just after a start are a double click: the voice goes on.
+  clique_vite();
+  maintenant += REPETITION_IGNOREE_US - 1;
+  clique_vite();
+  EXPECT_EQ(dites().size(), 3u);
   repond_vite(fenetre, true);  // "Bravo !" on show
   clique_consigne();
   EXPECT_EQ(dites().size(), 3u);
@@ -116,6 +143,7 @@ TEST_F(VoixFenetre, AClickOnTheInstructionLineSaysItAgainOnlyWhileItShows) {
 TEST_F(VoixFenetre, AChangeOfLanguageSaysTheInstructionAgainInTheNewLanguage) {
   config["mode"] = "objets";
   ouvre();
+  ASSERT_EQ(dites().size(), 1u);
   gtk_drop_down_set_selected(controles_menu(fenetre).langue, 1);  // English
   EXPECT_EQ(dites(), (std::vector<std::string>{livree("fr"), livree("en")}));
   clique_consigne();
@@ -186,7 +214,9 @@ TEST_F(VoixFenetre, TheNoPicturesStateSaysNothing) {
 TEST_F(VoixFenetre, TheTeachersRecordingsComeBeforeTheShippedVoices) {
   ecrit_fichier(enseignant() / "fr" / "consigne_gauche.ogg", "OggS teacher");
   ecrit_fichier(enseignant() / "fr" / "consigne_droite.wav", "RIFF teacher");
-  ecrit_fichier(enseignant() / "fr" / "consigne_droite_image.wav", "");  // empty: passed over
+  // Half a pair: the other side is empty, so both pictures' sides are shipped.
+  ecrit_fichier(enseignant() / "fr" / "consigne_gauche_image.OGG", "OggS teacher");
+  ecrit_fichier(enseignant() / "fr" / "consigne_droite_image.wav", "");
   for (const char* mode : {"mains", "objets"}) {
     SCOPED_TRACE(mode);
     config["mode"] = mode;
@@ -207,6 +237,102 @@ TEST_F(VoixFenetre, TheTeachersRecordingsComeBeforeTheShippedVoices) {
     ferme_fenetre(fenetre);
     fenetre = nullptr;
   }
+}
+
+
+// The room's voices, from the system configuration folders, come after the
+// teacher's own and before the shipped ones; an unknown language code shows
+// French texts and says French.
+TEST_F(VoixFenetre, TheRoomsVoicesAndAnUnknownCode) {
+  chemins.dossiers_systeme = {home / "etc" / "xdg"};
+  const fs::path salle = home / "etc" / "xdg" / "kavrel" / "voix" / "fr";
+  for (const char* cle : {"consigne_gauche", "consigne_droite"})
+    ecrit_fichier(salle / (std::string(cle) + ".ogg"), "OggS room");
+  config["language"] = "pt";
+  ouvre();
+  ASSERT_EQ(consigne(), texte("fr", cle_instruction(*etat().serie.cible(), false)));
+  const std::string cle = cle_instruction(*etat().serie.cible(), false);
+  EXPECT_EQ(dites(), std::vector<std::string>{(salle / (cle + ".ogg")).string()});
+  for (const char* c : {"consigne_gauche", "consigne_droite"})
+    ecrit_fichier(enseignant() / "fr" / (std::string(c) + ".wav"), "RIFF teacher");
+  clique_consigne();
+  EXPECT_EQ(dites().back(), (enseignant() / "fr" / (cle + ".wav")).string());
+}
+
+
+// With a script that plays until it is stopped or let go: each new
+// instruction, a change of language and the window's end stop the
+// instruction still said; feedback sounds neither stop it nor are stopped.
+TEST_F(VoixFenetre, OneInstructionIsSaidAtATime) {
+  ecrit_script(script, "cd \"$(dirname \"$0\")\"; exec 2>/dev/null\n"
+                       "trap 'echo \"arret $1\" >> sons.txt; exit 0' TERM\n"
+                       "echo \"$1\" >> sons.txt\n"
+                       "n=0; while [ ! -e go ] && [ $n -lt 1200 ]; do sleep 0.05; n=$((n + 1)); done\n");
+  // The journal as it should now read, in any order: each step adds lines.
+  std::multiset<std::string> attendu;
+  auto a_lu = [&](const std::vector<std::string>& nouvelles) {
+    attendu.insert(nouvelles.begin(), nouvelles.end());
+    return pimola::test::attend_que([&] {
+      const auto lu = lignes(journal);
+      return std::multiset<std::string>(lu.begin(), lu.end()) == attendu;
+    });
+  };
+  ouvre();
+  const std::string premiere = livree("fr");
+  ASSERT_TRUE(a_lu({premiere}));
+  repond_vite(fenetre, true);
+  ASSERT_TRUE(a_lu({(chemins.son_oui_dir / "oui.ogg").string()}));
+  EXPECT_TRUE(voix_consignes().parole().parle()) << "the feedback sound let the voice go on";
+  avance_maintenant(fenetre);
+  const std::string deuxieme = livree("fr");
+  ASSERT_TRUE(a_lu({"arret " + premiere, deuxieme}));
+  fenetre->_choisir_langue("en");
+  const std::string anglais = livree("en");
+  ASSERT_TRUE(a_lu({"arret " + deuxieme, anglais}));
+  repond_vite(fenetre, false);
+  ASSERT_TRUE(a_lu({(chemins.son_non_dir / "non.ogg").string()}));
+  fenetre->_choisir_langue("de");  // feedback on show: stopped, nothing said
+  ASSERT_TRUE(a_lu({"arret " + anglais}));
+  avance_maintenant(fenetre);
+  const std::string allemand = livree("de");
+  ASSERT_TRUE(a_lu({allemand}));
+  ferme_fenetre(fenetre);
+  fenetre = nullptr;
+  ASSERT_TRUE(a_lu({"arret " + allemand}));
+  ecrit_fichier(home / "go", "");
+  EXPECT_TRUE(pimola::test::attend_fin_des_enfants());
+  const auto lu = lignes(journal);
+  EXPECT_EQ(std::multiset<std::string>(lu.begin(), lu.end()), attendu)
+      << "the feedback sounds played to their end, unstopped";
+}
+
+
+// Where nothing speaks the language of the texts, the Voice switch cannot be
+// used and says why in that language; the setting itself is kept.
+TEST_F(VoixFenetre, TheVoiceSwitchWhereNoVoiceSpeaks) {
+  struct Cas {
+    const char* code;
+    bool disponible;
+  };
+  ouvre();
+  GtkWidget* interrupteur = GTK_WIDGET(controles_menu(fenetre).voix);
+  auto verifie = [&](const Cas& c) {
+    SCOPED_TRACE(c.code);
+    fenetre->_choisir_langue(c.code);
+    fenetre->_montre_voix_disponible(interrupteur);
+    EXPECT_EQ(gtk_widget_get_sensitive(interrupteur), c.disponible);
+    const char* bulle = gtk_widget_get_tooltip_text(interrupteur);
+    EXPECT_EQ(bulle ? std::string(bulle) : "", c.disponible ? "" : texte(c.code, "voix_indisponible"));
+    EXPECT_TRUE(gtk_switch_get_active(GTK_SWITCH(interrupteur)));
+  };
+  for (const Cas& c : std::vector<Cas>{{"oc", false}, {"fr", true}, {"co", false}, {"en", true},
+                                       {"pt", true}, {"es", false}})
+    verifie(c);
+  // A teacher's pair in Corsican gives the pupils a voice.
+  for (const char* cle : {"consigne_gauche_image", "consigne_droite_image"})
+    ecrit_fichier(enseignant() / "co" / (std::string(cle) + ".ogg"), "OggS teacher");
+  verifie({"co", true});
+  EXPECT_FALSE(config_ecrite().contains("voix")) << "the setting is not written";
 }
 
 }  // namespace

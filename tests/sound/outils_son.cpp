@@ -85,6 +85,9 @@ AdopteLesOrphelins::AdopteLesOrphelins() { prctl(PR_SET_CHILD_SUBREAPER, 1); }
 AdopteLesOrphelins::~AdopteLesOrphelins() { prctl(PR_SET_CHILD_SUBREAPER, 0); }
 
 
+bool attend_que(const std::function<bool()>& condition) { return fait_tourner_jusqu_a(condition); }
+
+
 bool attend_lignes(const fs::path& chemin, std::size_t n) {
   return fait_tourner_jusqu_a([&] { return lignes(chemin).size() >= n; });
 }

@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,10 @@ public:
   AdopteLesOrphelins(const AdopteLesOrphelins&) = delete;
   AdopteLesOrphelins& operator=(const AdopteLesOrphelins&) = delete;
 };
+
+// Runs the default main context until the condition holds; false when it
+// still does not after a long grace period.
+bool attend_que(const std::function<bool()>& condition);
 
 // Runs the default main context until the file has at least n lines.
 bool attend_lignes(const std::filesystem::path& chemin, std::size_t n);

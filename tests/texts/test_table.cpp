@@ -47,7 +47,9 @@ TEST(TableTextes, MemesClesDansLeMemeOrdrePartout) {
       "resultats_score_moyen", "resultats_temps_moyen", "resultats_gauche", "resultats_droite",
       "resultats_paume", "resultats_dos", "resultats_graphique_score", "resultats_graphique_temps",
       "resultats_graphique_angle", "resultats_recentes", "resultats_exporter",
-      "resultats_export_echec", "resultats_axe_series"};
+      "resultats_export_echec", "resultats_axe_series",
+      // No voice for the language.
+      "voix_indisponible"};
   ASSERT_EQ(attendues.size(), NB_CLES);
   for (const auto& [code, table] : TRANSLATIONS) {
     for (std::size_t i = 0; i < NB_CLES; ++i) {

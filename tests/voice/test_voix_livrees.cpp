@@ -104,7 +104,7 @@ TEST(VoixLivrees, TheManifestSaysTheTableTextOfEveryInstructionInEverySpokenLang
 
 TEST(VoixLivrees, EveryShippedFileIsAPlayableWavThatTheLookupTakes) {
   std::set<fs::path> nommes;
-  const DossiersVoix livrees{fs::path("/nonexistent/pimola/voix"), VOIX};
+  const DossiersVoix livrees{fs::path("/nonexistent/pimola/voix"), VOIX, {}};
   for (const auto& [code, cles] : manifeste()) {
     for (const auto& [cle, ligne] : cles) {
       SCOPED_TRACE(ligne.fichier);
