@@ -40,7 +40,10 @@ TEST(TableTextes, MemesClesDansLeMemeOrdrePartout) {
       "rejouer", "menu_dossier_images", "menu_position_aleatoire", "menu_langue", "menu_mode",
       "mode_mains", "mode_objets", "astuce_echap", "menu_niveau", "niveau_desc_1",
       "niveau_desc_2", "niveau_desc_3", "niveau_desc_4", "aucune_image", "menu_voix",
-      "nom_image", "menu_configuration", "a_propos", "niveau_desc_5", "niveau_desc_6"};
+      "nom_image", "menu_configuration", "a_propos", "niveau_desc_5", "niveau_desc_6",
+      "menu_enregistrer_voix", "enregistrer_titre", "enregistrer_aide", "enregistrer", "arreter",
+      "ecouter", "supprimer", "enregistrer_erreur_micro", "enregistrer_erreur_silence",
+      "enregistrer_erreur_ecriture"};
   ASSERT_EQ(attendues.size(), NB_CLES);
   for (const auto& [code, table] : TRANSLATIONS) {
     for (std::size_t i = 0; i < NB_CLES; ++i) {
@@ -73,7 +76,7 @@ TEST(TableTextes, TextesNonVidesEtSansEspaceInsecable) {
 TEST(TableTextes, CaracteresSpeciauxASaPlace) {
   struct Cas { std::string_view motif; std::set<std::string_view> cles; };
   const std::vector<Cas> cas = {
-      {"\u2014", {"exercice_score"}}, {"\u2026", {"menu_dossier_images"}},
+      {"\u2014", {"exercice_score"}}, {"\u2026", {"menu_dossier_images", "menu_enregistrer_voix"}},
       {"\u25b8", {"aucune_image"}},   {"\n", {"aucune_image"}},
       {"{n}", {"exercice_score", "nom_image"}},    {"{s}", {"exercice_score", "fin_score"}},
   };
@@ -103,6 +106,8 @@ TEST(TableTextes, FormesCommunesAToutesLesLangues) {
     // The menu button is named with the word the message sends the reader to.
     EXPECT_NE(aucune.find(texte(code, "menu_configuration") + " \u25b8 "), std::string::npos);
     EXPECT_TRUE(texte(code, "a_propos").ends_with(" Pimola"));
+    // The menu entry opens the window of the same name.
+    EXPECT_EQ(texte(code, "menu_enregistrer_voix"), texte(code, "enregistrer_titre") + "\u2026");
   }
 }
 
