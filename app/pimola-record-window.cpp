@@ -132,7 +132,6 @@ void _PimolaRecordWindow::ajoute_ligne(LigneConsigne& ligne) {
   ligne.enregistrer = bouton(t("enregistrer"), "enregistrer:" + cle);
   ligne.ecouter = bouton(t("ecouter"), "ecouter:" + cle);
   ligne.supprimer = bouton(t("supprimer"), "supprimer:" + cle);
-  gtk_widget_add_css_class(GTK_WIDGET(ligne.supprimer), "destructive-action");
   for (GtkButton* b : {ligne.enregistrer, ligne.ecouter, ligne.supprimer}) {
     adw_action_row_add_suffix(ADW_ACTION_ROW(rangee), GTK_WIDGET(b));
   }

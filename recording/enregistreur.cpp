@@ -110,6 +110,24 @@ gboolean sur_annonce(gpointer donnees) noexcept {
 }
 
 
+// With no working microphone, GStreamer's automatic source puts in a silent
+// stand-in of its own, named "fake-auto-…": that is no microphone, and the
+// teacher is told so rather than that nothing was heard.
+bool source_de_repli(GstElement* capture) {
+  bool repli = false;
+  GstIterator* elements = gst_bin_iterate_recurse(GST_BIN(capture));
+  GValue element = G_VALUE_INIT;
+  while (gst_iterator_next(elements, &element) == GST_ITERATOR_OK) {
+    g_autofree char* nom = gst_object_get_name(GST_OBJECT(g_value_get_object(&element)));
+    repli = repli || (nom && g_str_has_prefix(nom, "fake-auto-"));
+    g_value_reset(&element);
+  }
+  g_value_unset(&element);
+  gst_iterator_free(elements);
+  return repli;
+}
+
+
 void detruit_source(GSource*& source) {
   if (!source) return;
   g_source_destroy(source);
@@ -128,6 +146,10 @@ void Enregistreur::Etat::demarre() {
   }
   if (gst_element_set_state(capture, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
     echoue(ErreurEnregistrement::source, "the source does not start");
+    return;
+  }
+  if (source_de_repli(capture)) {
+    echoue(ErreurEnregistrement::source, "no microphone: the automatic source fell back to silence");
     return;
   }
   arme_minuterie(static_cast<guint>(options.duree_max_ms) + MARGE_SOURCE_MS);
