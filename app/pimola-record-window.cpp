@@ -20,7 +20,8 @@ namespace {
 struct LigneConsigne {
   std::string_view cle;
   std::filesystem::path fichier;
-  GtkButton* enregistrer = nullptr;  // borrowed: the list owns the rows
+  AdwActionRow* rangee = nullptr;    // borrowed: the list owns the rows
+  GtkButton* enregistrer = nullptr;
   GtkButton* ecouter = nullptr;
   GtkButton* supprimer = nullptr;
 };
@@ -128,6 +129,9 @@ void _PimolaRecordWindow::construit(const CheminsUtilisateur& chemins) {
 void _PimolaRecordWindow::ajoute_ligne(LigneConsigne& ligne) {
   const std::string cle(ligne.cle);
   GtkWidget* rangee = adw_action_row_new();
+  ligne.rangee = ADW_ACTION_ROW(rangee);
+  // Texts and paths as they are: a "&" in a folder name is no markup.
+  adw_preferences_row_set_use_markup(ADW_PREFERENCES_ROW(rangee), FALSE);
   adw_preferences_row_set_title(ADW_PREFERENCES_ROW(rangee), t(cle).c_str());
   ligne.enregistrer = bouton(t("enregistrer"), "enregistrer:" + cle);
   ligne.ecouter = bouton(t("ecouter"), "ecouter:" + cle);
@@ -139,16 +143,20 @@ void _PimolaRecordWindow::ajoute_ligne(LigneConsigne& ligne) {
 }
 
 
-// Play and Delete only for a recording that is there; while one instruction
-// records, its button stops it and every other button waits.
+// Play and Delete only for a recording of ours that is there; while one
+// instruction records, its button stops it and every other button waits. A
+// file the teacher put under the same name by hand is shown by its path and
+// never replaced nor deleted from here.
 void _PimolaRecordWindow::actualise() {
   const bool occupe = etat->enregistreur != nullptr;
   for (std::size_t i = 0; i < etat->lignes.size(); ++i) {
     const auto& ligne = etat->lignes[i];
     const bool celle_ci = occupe && etat->ligne_en_cours == i;
     const bool presente = !occupe && enregistrement_present(ligne.fichier);
+    const bool etrangere = !occupe && !presente && chemin_occupe(ligne.fichier);
+    adw_action_row_set_subtitle(ligne.rangee, etrangere ? ligne.fichier.c_str() : "");
     gtk_button_set_label(ligne.enregistrer, t(celle_ci ? "arreter" : "enregistrer").c_str());
-    gtk_widget_set_sensitive(GTK_WIDGET(ligne.enregistrer), !occupe || celle_ci);
+    gtk_widget_set_sensitive(GTK_WIDGET(ligne.enregistrer), (!occupe && !etrangere) || celle_ci);
     gtk_widget_set_sensitive(GTK_WIDGET(ligne.ecouter), presente);
     gtk_widget_set_sensitive(GTK_WIDGET(ligne.supprimer), presente);
   }

@@ -12,13 +12,14 @@
 
 #include "common/protege.hpp"
 #include "recording/nettoyage.hpp"
+#include "recording/voix_enseignant.hpp"
 
 namespace pimola {
 
 namespace {
 
 constexpr const char* CHAINE_ENCODAGE =
-    "appsrc name=entree format=time ! audioconvert ! vorbisenc quality=0.5 ! oggmux"
+    "appsrc name=entree format=time ! audioconvert ! vorbisenc name=encodeur quality=0.5 ! oggmux"
     " ! fdsink name=sortie sync=false";
 
 
@@ -81,6 +82,9 @@ bool Encodage::construit(std::string& detail) {
     detail = erreur ? erreur->message : "cannot build the encoder";
     return false;
   }
+  g_autoptr(GstElement) encodeur = gst_bin_get_by_name(GST_BIN(pipeline_), "encodeur");
+  gst_tag_setter_add_tags(GST_TAG_SETTER(encodeur), GST_TAG_MERGE_REPLACE, GST_TAG_COMMENT,
+                          MARQUE_ENREGISTREMENT, nullptr);
   g_autoptr(GstElement) sortie = gst_bin_get_by_name(GST_BIN(pipeline_), "sortie");
   g_object_set(sortie, "fd", fd_, nullptr);
   g_autoptr(GstBus) bus = gst_element_get_bus(pipeline_);
@@ -123,9 +127,12 @@ void Encodage::sur_message(GstMessage* message) {
 // old recording or the whole new one.
 void Encodage::termine() {
   arrete_pipeline();
-  const bool ecrit = fsync(fd_) == 0 && close(std::exchange(fd_, -1)) == 0;
+  // A file put there by hand under this name is not replaced.
+  const bool libre = !chemin_occupe(fichier_) || enregistrement_present(fichier_);
+  const bool ecrit = libre && fsync(fd_) == 0 && close(std::exchange(fd_, -1)) == 0;
   const bool renomme = ecrit && g_rename(temporaire_.c_str(), fichier_.c_str()) == 0;
-  std::string detail = renomme ? "" : std::string("cannot write ") + fichier_.string() + ": " + std::strerror(errno);
+  std::string detail = renomme ? "" : !libre ? fichier_.string() + " was not made here"
+                                   : std::string("cannot write ") + fichier_.string() + ": " + std::strerror(errno);
   if (renomme) temporaire_.clear();
   Fin fin = std::move(fin_);
   if (fin) fin(renomme, std::move(detail));

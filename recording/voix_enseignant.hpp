@@ -18,10 +18,18 @@ std::optional<std::filesystem::path> fichier_enregistrement(const std::filesyste
                                                             std::string_view lang,
                                                             std::string_view cle);
 
-// True when that file is there as a regular file (a link is not ours).
+// The comment this program writes into each recording, by which it knows its
+// own files from those a teacher put there by hand.
+inline constexpr const char* MARQUE_ENREGISTREMENT = "Enregistrement Pimola";
+
+// True when that file is there as a regular file (a link is not ours) made by
+// this program: its marked comment lies in its first few kilobytes.
 bool enregistrement_present(const std::filesystem::path& fichier);
 
-// Deletes that file when it is a regular file; true when it was deleted.
+// True when anything at all is at that path, a link included.
+bool chemin_occupe(const std::filesystem::path& fichier);
+
+// Deletes that file when it is a recording of ours; true when it was deleted.
 bool supprime_enregistrement(const std::filesystem::path& fichier);
 
 }  // namespace pimola

@@ -106,6 +106,23 @@ TEST_F(FenetreEnregistrement, EnregistrerEcouterSupprimer) {
 }
 
 
+// A file the teacher put under a recording's name by hand: shown by its path,
+// neither recorded over nor deleted from here; the other rows work as ever.
+TEST_F(FenetreEnregistrement, UnFichierPoseALaMainResteIntact) {
+  const auto a_la_main = fichier("nl", "consigne_gauche");
+  std::filesystem::create_directories(a_la_main.parent_path());
+  essai::ecrit_fichier(a_la_main, "OggS & <hand made>");
+  ouvre("nl", TON);
+  GtkWidget* rangee = gtk_widget_get_ancestor(GTK_WIDGET(bouton("enregistrer", "consigne_gauche")), ADW_TYPE_ACTION_ROW);
+  EXPECT_EQ(adw_action_row_get_subtitle(ADW_ACTION_ROW(rangee)), a_la_main.string());
+  EXPECT_FALSE(sensible("enregistrer", "consigne_gauche"));
+  EXPECT_FALSE(sensible("ecouter", "consigne_gauche"));
+  EXPECT_FALSE(sensible("supprimer", "consigne_gauche"));
+  EXPECT_TRUE(sensible("enregistrer", "consigne_droite"));
+  EXPECT_EQ(essai::lit_fichier(a_la_main), "OggS & <hand made>");
+}
+
+
 TEST_F(FenetreEnregistrement, PendantUnEnregistrementSonBoutonLArreteEtLesAutresAttendent) {
   ouvre("fr", "audiotestsrc is-live=true");
   ASSERT_TRUE(clique("enregistrer", "consigne_gauche"));

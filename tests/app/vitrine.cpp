@@ -43,7 +43,7 @@ void ouvre_enregistrement(PimolaWindow* fenetre) {
   const auto& e = *fenetre->etat;
   const auto fichier = *fichier_enregistrement(dossiers_voix(e.options.chemins).enseignant, e.lang, "consigne_gauche");
   std::filesystem::create_directories(fichier.parent_path());
-  ecrit_fichier(fichier, "OggS");
+  ecrit_fichier(fichier, std::string("OggS COMMENT=") + MARQUE_ENREGISTREMENT);
   pimola_record_window_new(GTK_WINDOW(fenetre), e.options.chemins, e.lang, {"audiotestsrc", "/bin/true"});
 }
 

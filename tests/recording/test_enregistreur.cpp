@@ -10,6 +10,7 @@
 #include "attente.hpp"
 #include "lecture_ogg.hpp"
 #include "recording/nettoyage.hpp"
+#include "recording/voix_enseignant.hpp"
 #include "tests/outils/dossier_temporaire.hpp"
 #include "tests/outils/fichiers.hpp"
 
@@ -67,6 +68,7 @@ TEST_F(Enregistrement, UnTonDonneUnOggVorbisAuNiveauVise) {
     EXPECT_FALSE(std::filesystem::exists(fichier_)) << "nothing is written before the end";
     ASSERT_EQ(attend_fin().erreur, ErreurEnregistrement::aucune) << resultat_->detail;
     EXPECT_TRUE(essai::entete_ogg_vorbis(fichier_));
+    EXPECT_TRUE(enregistrement_present(fichier_)) << "known as ours";
     const auto sons = essai::decode_ogg(fichier_);
     ASSERT_TRUE(sons);
     EXPECT_NEAR(static_cast<double>(sons->size()) / ENREGISTREMENT_TAUX, 1.0, 0.05);
@@ -121,6 +123,24 @@ TEST_F(Enregistrement, UneErreurNEcritRienEtGardeLAncien) {
     EXPECT_EQ(essai::lit_fichier(fichier_), "ancien");
     EXPECT_EQ(nombre_fichiers(fichier_.parent_path()), 1u);
   }
+}
+
+
+// A new take replaces the program's own recording, never a teacher's file.
+TEST_F(Enregistrement, UneNouvellePriseRemplaceLaNotreSeulement) {
+  demarre(ton(UNE_SECONDE));
+  ASSERT_EQ(attend_fin().erreur, ErreurEnregistrement::aucune) << resultat_->detail;
+  resultat_.reset();
+  demarre(ton("num-buffers=24 samplesperbuffer=1000"));
+  ASSERT_EQ(attend_fin().erreur, ErreurEnregistrement::aucune) << resultat_->detail;
+  EXPECT_NEAR(secondes_decodees(), 0.5, 0.05);
+
+  essai::ecrit_fichier(fichier_, "OggS the teacher's own");
+  resultat_.reset();
+  demarre(ton(UNE_SECONDE));
+  EXPECT_EQ(attend_fin().erreur, ErreurEnregistrement::ecriture);
+  EXPECT_EQ(essai::lit_fichier(fichier_), "OggS the teacher's own");
+  EXPECT_EQ(nombre_fichiers(fichier_.parent_path()), 1u);
 }
 
 

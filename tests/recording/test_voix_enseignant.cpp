@@ -2,6 +2,11 @@
 #include "recording/voix_enseignant.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "tests/outils/dossier_temporaire.hpp"
 #include "tests/outils/fichiers.hpp"
@@ -24,16 +29,17 @@ TEST(VoixEnseignant, SeulesLesHuitLanguesEtLesQuatreConsignesFontUnChemin) {
 }
 
 
+// What this program writes at the head of a recording, enough to be known.
+std::string entete_des_notres() { return std::string("OggS....COMMENT=") + MARQUE_ENREGISTREMENT + "...."; }
+
+
 TEST(VoixEnseignant, SupprimerNeRetireQueLEnregistrementDemande) {
   essai::DossierTemporaire d;
   const auto fr = d.chemin() / "fr";
   std::filesystem::create_directories(fr);
   for (const char* nom : {"consigne_gauche.ogg", "consigne_droite.ogg", "consigne_gauche.wav", "consigne_gauche.OGG"}) {
-    essai::ecrit_fichier(fr / nom, "x");
+    essai::ecrit_fichier(fr / nom, entete_des_notres());
   }
-  essai::ecrit_fichier(d.chemin() / "ailleurs.ogg", "garde");
-  std::filesystem::create_symlink(d.chemin() / "ailleurs.ogg", fr / "consigne_gauche_image.ogg");
-
   const auto cible = *fichier_enregistrement(d.chemin(), "fr", "consigne_gauche");
   EXPECT_TRUE(enregistrement_present(cible));
   EXPECT_TRUE(supprime_enregistrement(cible));
@@ -42,12 +48,37 @@ TEST(VoixEnseignant, SupprimerNeRetireQueLEnregistrementDemande) {
   for (const char* nom : {"consigne_droite.ogg", "consigne_gauche.wav", "consigne_gauche.OGG"}) {
     EXPECT_TRUE(std::filesystem::exists(fr / nom)) << nom;
   }
-  // A link is not a recording this program made: neither it nor its target goes.
-  const auto lien = *fichier_enregistrement(d.chemin(), "fr", "consigne_gauche_image");
-  EXPECT_FALSE(enregistrement_present(lien));
-  EXPECT_FALSE(supprime_enregistrement(lien));
-  EXPECT_TRUE(std::filesystem::is_symlink(lien));
-  EXPECT_EQ(essai::lit_fichier(d.chemin() / "ailleurs.ogg"), "garde");
+}
+
+
+// Under a recording's name, whatever this program did not write stays: a
+// teacher's own Ogg file, a link (and its target), a pipe (without blocking),
+// a folder, an empty file.
+TEST(VoixEnseignant, CeQueLeProgrammeNAPasFaitNEstNiReconnuNiSupprime) {
+  essai::DossierTemporaire d;
+  const auto fr = d.chemin() / "fr";
+  std::filesystem::create_directories(fr);
+  essai::ecrit_fichier(d.chemin() / "ailleurs.ogg", entete_des_notres());
+  struct Cas { std::string_view cle; std::function<void(const std::filesystem::path&)> fait; };
+  const std::vector<Cas> cas = {
+      {"consigne_gauche", [](const auto& f) { essai::ecrit_fichier(f, "OggS\x00\x02 vorbis by hand"); }},
+      {"consigne_droite", [&](const auto& f) { std::filesystem::create_symlink(d.chemin() / "ailleurs.ogg", f); }},
+      {"consigne_gauche_image", [](const auto& f) { ASSERT_EQ(mkfifo(f.c_str(), 0600), 0); }},
+      {"consigne_droite_image", [](const auto& f) { std::filesystem::create_directory(f); }},
+  };
+  for (const Cas& c : cas) {
+    const auto f = *fichier_enregistrement(d.chemin(), "fr", c.cle);
+    c.fait(f);
+    EXPECT_FALSE(enregistrement_present(f)) << c.cle;
+    EXPECT_TRUE(chemin_occupe(f)) << c.cle;
+    EXPECT_FALSE(supprime_enregistrement(f)) << c.cle;
+    EXPECT_TRUE(chemin_occupe(f)) << c.cle;
+  }
+  EXPECT_EQ(essai::lit_fichier(d.chemin() / "ailleurs.ogg"), entete_des_notres());
+  const auto vide = d.chemin() / "vide.ogg";
+  essai::ecrit_fichier(vide, "");
+  EXPECT_FALSE(enregistrement_present(vide));
+  EXPECT_FALSE(chemin_occupe(d.chemin() / "absent.ogg"));
 }
 
 }  // namespace
