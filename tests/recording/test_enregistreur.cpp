@@ -98,6 +98,13 @@ TEST_F(Enregistrement, UneDemandeDArretTermineTot) {
   demarre(ton("is-live=true"));
   // The stop comes from the loop a quarter of a second in, as a click would.
   g_timeout_add_once(250, [](gpointer p) { static_cast<Enregistreur*>(p)->arrete(); }, enregistreur_.get());
+  // Whenever the file is seen, it is whole: it never shows half-written.
+  bool vu_incomplet = false;
+  ASSERT_TRUE(essai::attend([&] {
+    vu_incomplet = vu_incomplet || (std::filesystem::exists(fichier_) && !essai::decode_ogg(fichier_));
+    return resultat_.has_value();
+  }, 20s));
+  EXPECT_FALSE(vu_incomplet);
   ASSERT_EQ(attend_fin().erreur, ErreurEnregistrement::aucune) << resultat_->detail;
   const double duree = secondes_decodees();
   EXPECT_GT(duree, 0.1);
