@@ -72,6 +72,17 @@ constexpr std::array<std::pair<std::string_view, TableTextes>, NB_LANGUES> TRANS
         {"resultats_axe_series", "Séries (la plus récente à droite)"},
         // Spoken instructions: the Voice switch where no voice speaks the language.
         {"voix_indisponible", "Aucune voix n'est installée pour cette langue. L'enseignant peut en enregistrer une."},
+        // Recording the instructions in the teacher's voice
+        {"menu_enregistrer_voix", "Enregistrer ma voix…"},
+        {"enregistrer_titre", "Enregistrer ma voix"},
+        {"enregistrer_aide", "5 secondes au plus par consigne. Une consigne enregistrée n'est dite que si l'autre côté est enregistré aussi."},
+        {"enregistrer", "Enregistrer"},
+        {"arreter", "Arrêter"},
+        {"ecouter", "Écouter"},
+        {"supprimer", "Supprimer"},
+        {"enregistrer_erreur_micro", "Aucun micro utilisable : rien n'a été enregistré."},
+        {"enregistrer_erreur_silence", "Aucun son entendu : rien n'a été enregistré."},
+        {"enregistrer_erreur_ecriture", "L'enregistrement n'a pas pu être écrit : rien n'a changé."},
     }}},
     {"en", {{
         {"title", "Pimola"},
@@ -128,6 +139,17 @@ constexpr std::array<std::pair<std::string_view, TableTextes>, NB_LANGUES> TRANS
         {"resultats_axe_series", "Series (most recent on the right)"},
         // Spoken instructions: the Voice switch where no voice speaks the language.
         {"voix_indisponible", "No voice is installed for this language. The teacher can record one."},
+        // Recording the instructions in the teacher's voice
+        {"menu_enregistrer_voix", "Record my voice…"},
+        {"enregistrer_titre", "Record my voice"},
+        {"enregistrer_aide", "At most 5 seconds per instruction. A recorded instruction is said only when the other side is recorded too."},
+        {"enregistrer", "Record"},
+        {"arreter", "Stop"},
+        {"ecouter", "Play"},
+        {"supprimer", "Delete"},
+        {"enregistrer_erreur_micro", "No usable microphone: nothing was recorded."},
+        {"enregistrer_erreur_silence", "No sound heard: nothing was recorded."},
+        {"enregistrer_erreur_ecriture", "The recording could not be written: nothing was changed."},
     }}},
     {"es", {{
         {"title", "Pimola"},
@@ -184,6 +206,17 @@ constexpr std::array<std::pair<std::string_view, TableTextes>, NB_LANGUES> TRANS
         {"resultats_axe_series", "Series (la más reciente a la derecha)"},
         // Spoken instructions: the Voice switch where no voice speaks the language.
         {"voix_indisponible", "No hay ninguna voz instalada para este idioma. El docente puede grabar una."},
+        // Recording the instructions in the teacher's voice
+        {"menu_enregistrer_voix", "Grabar mi voz…"},
+        {"enregistrer_titre", "Grabar mi voz"},
+        {"enregistrer_aide", "5 segundos como máximo por instrucción. Una instrucción grabada solo se dice si el otro lado también está grabado."},
+        {"enregistrer", "Grabar"},
+        {"arreter", "Detener"},
+        {"ecouter", "Escuchar"},
+        {"supprimer", "Borrar"},
+        {"enregistrer_erreur_micro", "Ningún micrófono disponible: no se ha grabado nada."},
+        {"enregistrer_erreur_silence", "No se ha oído ningún sonido: no se ha grabado nada."},
+        {"enregistrer_erreur_ecriture", "No se ha podido escribir la grabación: no ha cambiado nada."},
     }}},
     {"de", {{
         {"title", "Pimola"},
@@ -240,6 +273,17 @@ constexpr std::array<std::pair<std::string_view, TableTextes>, NB_LANGUES> TRANS
         {"resultats_axe_series", "Reihen (die neueste rechts)"},
         // Spoken instructions: the Voice switch where no voice speaks the language.
         {"voix_indisponible", "Für diese Sprache ist keine Stimme installiert. Die Lehrkraft kann eine aufnehmen."},
+        // Recording the instructions in the teacher's voice
+        {"menu_enregistrer_voix", "Meine Stimme aufnehmen…"},
+        {"enregistrer_titre", "Meine Stimme aufnehmen"},
+        {"enregistrer_aide", "Höchstens 5 Sekunden pro Anweisung. Eine aufgenommene Anweisung wird nur gesprochen, wenn auch die andere Seite aufgenommen ist."},
+        {"enregistrer", "Aufnehmen"},
+        {"arreter", "Stopp"},
+        {"ecouter", "Anhören"},
+        {"supprimer", "Löschen"},
+        {"enregistrer_erreur_micro", "Kein Mikrofon verfügbar: Es wurde nichts aufgenommen."},
+        {"enregistrer_erreur_silence", "Kein Ton zu hören: Es wurde nichts aufgenommen."},
+        {"enregistrer_erreur_ecriture", "Die Aufnahme konnte nicht gespeichert werden: Es wurde nichts geändert."},
     }}},
     {"it", {{
         {"title", "Pimola"},
@@ -296,6 +340,17 @@ constexpr std::array<std::pair<std::string_view, TableTextes>, NB_LANGUES> TRANS
         {"resultats_axe_series", "Serie (la più recente a destra)"},
         // Spoken instructions: the Voice switch where no voice speaks the language.
         {"voix_indisponible", "Nessuna voce è installata per questa lingua. L'insegnante può registrarne una."},
+        // Recording the instructions in the teacher's voice
+        {"menu_enregistrer_voix", "Registra la mia voce…"},
+        {"enregistrer_titre", "Registra la mia voce"},
+        {"enregistrer_aide", "Al massimo 5 secondi per istruzione. Un'istruzione registrata viene detta solo se anche l'altro lato è registrato."},
+        {"enregistrer", "Registra"},
+        {"arreter", "Ferma"},
+        {"ecouter", "Ascolta"},
+        {"supprimer", "Elimina"},
+        {"enregistrer_erreur_micro", "Nessun microfono disponibile: non è stato registrato nulla."},
+        {"enregistrer_erreur_silence", "Nessun suono sentito: non è stato registrato nulla."},
+        {"enregistrer_erreur_ecriture", "Impossibile scrivere la registrazione: non è cambiato nulla."},
     }}},
     {"nl", {{
         {"title", "Pimola"},
@@ -352,6 +407,17 @@ constexpr std::array<std::pair<std::string_view, TableTextes>, NB_LANGUES> TRANS
         {"resultats_axe_series", "Reeksen (de nieuwste rechts)"},
         // Spoken instructions: the Voice switch where no voice speaks the language.
         {"voix_indisponible", "Er is geen stem geïnstalleerd voor deze taal. De leerkracht kan er een opnemen."},
+        // Recording the instructions in the teacher's voice
+        {"menu_enregistrer_voix", "Mijn stem opnemen…"},
+        {"enregistrer_titre", "Mijn stem opnemen"},
+        {"enregistrer_aide", "Hoogstens 5 seconden per opdracht. Een opgenomen opdracht wordt alleen gezegd als de andere kant ook is opgenomen."},
+        {"enregistrer", "Opnemen"},
+        {"arreter", "Stoppen"},
+        {"ecouter", "Afspelen"},
+        {"supprimer", "Verwijderen"},
+        {"enregistrer_erreur_micro", "Geen bruikbare microfoon: er is niets opgenomen."},
+        {"enregistrer_erreur_silence", "Geen geluid gehoord: er is niets opgenomen."},
+        {"enregistrer_erreur_ecriture", "De opname kon niet worden opgeslagen: er is niets veranderd."},
     }}},
     {"oc", {{
         {"title", "Pimola"},
@@ -408,6 +474,17 @@ constexpr std::array<std::pair<std::string_view, TableTextes>, NB_LANGUES> TRANS
         {"resultats_axe_series", "Sèrias (la mai recenta a drecha)"},
         // Spoken instructions: the Voice switch where no voice speaks the language.
         {"voix_indisponible", "Cap de votz es pas installada per aquesta lenga. L'ensenhaire ne pòt enregistrar una."},
+        // Recording the instructions in the teacher's voice
+        {"menu_enregistrer_voix", "Enregistrar ma votz…"},
+        {"enregistrer_titre", "Enregistrar ma votz"},
+        {"enregistrer_aide", "5 segondas al maximum per consigna. Una consigna enregistrada es pas dicha que se l'autre costat es enregistrat tanben."},
+        {"enregistrer", "Enregistrar"},
+        {"arreter", "Arrestar"},
+        {"ecouter", "Escotar"},
+        {"supprimer", "Suprimir"},
+        {"enregistrer_erreur_micro", "Cap de microfòn utilizable : res es pas estat enregistrat."},
+        {"enregistrer_erreur_silence", "Cap de son ausit : res es pas estat enregistrat."},
+        {"enregistrer_erreur_ecriture", "L'enregistrament a pas pogut èsser escrich : res a pas cambiat."},
     }}},
     {"co", {{
         {"title", "Pimola"},
@@ -464,6 +541,17 @@ constexpr std::array<std::pair<std::string_view, TableTextes>, NB_LANGUES> TRANS
         {"resultats_axe_series", "Serie (a più recente à diritta)"},
         // Spoken instructions: the Voice switch where no voice speaks the language.
         {"voix_indisponible", "Ùn c'hè nisuna voce installata per sta lingua. U maestru ne pò arregistrà una."},
+        // Recording the instructions in the teacher's voice
+        {"menu_enregistrer_voix", "Arregistrà a mo voce…"},
+        {"enregistrer_titre", "Arregistrà a mo voce"},
+        {"enregistrer_aide", "5 seconde à u più per cunsigna. Una cunsigna arregistrata hè detta solu s'è l'altru latu hè arregistratu dinù."},
+        {"enregistrer", "Arregistrà"},
+        {"arreter", "Piantà"},
+        {"ecouter", "Ascultà"},
+        {"supprimer", "Sguassà"},
+        {"enregistrer_erreur_micro", "Nisun micrufonu dispunibule : ùn hè statu arregistratu nunda."},
+        {"enregistrer_erreur_silence", "Nisun sonu intesu : ùn hè statu arregistratu nunda."},
+        {"enregistrer_erreur_ecriture", "L'arregistramentu ùn hè pussutu esse scrittu : ùn hè cambiatu nunda."},
     }}},
 }};
 

@@ -12,6 +12,8 @@ PAQUETS=(
   xvfb xauth dbus-daemon libxtst-dev
   at-spi2-core python3-gi gir1.2-atspi-2.0
   desktop-file-utils appstream x11-utils imagemagick file dpkg-dev
+  libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good
 )
 # The benchmarks' yardsticks: Google Benchmark, Pillow, djpeg, the plot and
 # the instruction counter.

@@ -1,6 +1,6 @@
 // Shows the real window in one state and stays up, so that
 // tools/screenshots.sh can take its picture:
-//   pimola_vitrine mains|objets|reponse|erreur|menu|fin|a_propos [language code]
+//   pimola_vitrine mains|objets|reponse|erreur|menu|fin|a_propos|enregistrer [language code]
 // It plays with the repository's default pictures and logo, in a throw-away
 // home folder, silently, with a fixed seed. It prints "pret" once on show.
 #include <cstdio>
@@ -8,7 +8,10 @@
 
 #include <glib-unix.h>
 
+#include "app/pimola-record-window.hpp"
+#include "recording/voix_enseignant.hpp"
 #include "tests/app/outils_fenetre.hpp"
+#include "voice/voix.hpp"
 
 using namespace pimola;
 using namespace pimola::essai;
@@ -35,6 +38,16 @@ OptionsFenetre options_vitrine(const DossierTemporaire& home, const std::string&
 }
 
 
+// The recording window with the left hand instruction already recorded.
+void ouvre_enregistrement(PimolaWindow* fenetre) {
+  const auto& e = *fenetre->etat;
+  const auto fichier = *fichier_enregistrement(dossiers_voix(e.options.chemins).enseignant, e.lang, "consigne_gauche");
+  std::filesystem::create_directories(fichier.parent_path());
+  ecrit_fichier(fichier, std::string("OggS COMMENT=") + MARQUE_ENREGISTREMENT);
+  pimola_record_window_new(GTK_WINDOW(fenetre), e.options.chemins, e.lang, {"audiotestsrc", "/bin/true"});
+}
+
+
 void amene(PimolaWindow* fenetre, const std::string& etat) {
   // An answer's feedback stays on show: no advance comes to replace it.
   if (etat == "reponse" || etat == "erreur") {
@@ -44,6 +57,7 @@ void amene(PimolaWindow* fenetre, const std::string& etat) {
   if (etat == "fin") joue_serie(fenetre, 8);
   if (etat == "menu") g_action_group_activate_action(G_ACTION_GROUP(fenetre), "menu", nullptr);
   if (etat == "a_propos") g_action_group_activate_action(G_ACTION_GROUP(fenetre), "about", nullptr);
+  if (etat == "enregistrer") ouvre_enregistrement(fenetre);
 }
 
 }  // namespace

@@ -49,7 +49,12 @@ TEST(TableTextes, MemesClesDansLeMemeOrdrePartout) {
       "resultats_graphique_angle", "resultats_recentes", "resultats_exporter",
       "resultats_export_echec", "resultats_axe_series",
       // No voice for the language.
-      "voix_indisponible"};
+      "voix_indisponible",
+      // The recording window.
+      "menu_enregistrer_voix", "enregistrer_titre", "enregistrer_aide", "enregistrer", "arreter",
+      "ecouter", "supprimer", "enregistrer_erreur_micro", "enregistrer_erreur_silence",
+      "enregistrer_erreur_ecriture"};
+
   ASSERT_EQ(attendues.size(), NB_CLES);
   for (const auto& [code, table] : TRANSLATIONS) {
     for (std::size_t i = 0; i < NB_CLES; ++i) {
@@ -82,7 +87,7 @@ TEST(TableTextes, TextesNonVidesEtSansEspaceInsecable) {
 TEST(TableTextes, CaracteresSpeciauxASaPlace) {
   struct Cas { std::string_view motif; std::set<std::string_view> cles; };
   const std::vector<Cas> cas = {
-      {"\u2014", {"exercice_score"}}, {"\u2026", {"menu_dossier_images", "resultats_exporter"}},
+      {"\u2014", {"exercice_score"}}, {"\u2026", {"menu_dossier_images", "resultats_exporter", "menu_enregistrer_voix"}},
       {"\u25b8", {"aucune_image"}},   {"\n", {"aucune_image"}},
       {"{n}", {"exercice_score", "nom_image"}},    {"{s}", {"exercice_score", "fin_score"}},
   };
@@ -112,6 +117,8 @@ TEST(TableTextes, FormesCommunesAToutesLesLangues) {
     // The menu button is named with the word the message sends the reader to.
     EXPECT_NE(aucune.find(texte(code, "menu_configuration") + " \u25b8 "), std::string::npos);
     EXPECT_TRUE(texte(code, "a_propos").ends_with(" Pimola"));
+    // The menu entry opens the window of the same name.
+    EXPECT_EQ(texte(code, "menu_enregistrer_voix"), texte(code, "enregistrer_titre") + "\u2026");
   }
 }
 
