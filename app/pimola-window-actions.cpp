@@ -94,7 +94,7 @@ GSimpleAction* action_simple(PimolaWindow* self, const char* nom) {
 // to them writes nothing and starts nothing.
 void _PimolaWindow::_installe_actions() {
   g_action_map_add_action_entries(G_ACTION_MAP(this), ACTIONS, G_N_ELEMENTS(ACTIONS), this);
-  const Config& config = etat->config;
+  const Reglages& config = etat->config;
   const auto pose = [this](const char* nom, GVariant* valeur) {
     g_simple_action_set_state(action_simple(this, nom), valeur);
   };

@@ -11,7 +11,17 @@
 using namespace pimola;
 using namespace pimola::essai;
 
-using Actions = FixtureFenetre;
+// The window with the shipped voices, so that the voice setting can be used:
+// where no voice speaks the language, its switch is greyed.
+struct Actions : FixtureFenetre {
+  PimolaWindow* ouvre() {
+    sauvegarde_config(depuis_json(config, chemins), chemins);
+    OptionsFenetre o = options();
+    o.cherche_voix = [] { return std::optional(std::filesystem::path(PIMOLA_SOURCE_DIR) / "voix"); };
+    fenetre = ouvre_fenetre(std::move(o));
+    return fenetre;
+  }
+};
 
 namespace {
 
@@ -27,7 +37,7 @@ struct CasReglage {
   const char* action;
   const char* valeur;  // GVariant text
   const char* cle;     // the member of the settings file
-  Config ecrit;
+  nlohmann::ordered_json ecrit;
   std::function<bool(const ControlesMenu&)> montre;
 };
 
@@ -148,6 +158,7 @@ TEST_F(Actions, AnswerIsEnabledOnlyWhileAQuestionWaitsAndTheMenuIsClosed) {
   EXPECT_FALSE(possible()) << "on the end screen";
   EXPECT_TRUE(active_action(fenetre, "replay"));
   EXPECT_EQ(etat().serie.exercice_n(), 1);
+  ASSERT_TRUE(attend_images(fenetre));
   EXPECT_TRUE(possible());
 }
 

@@ -163,7 +163,7 @@ TEST_F(Clavier, F10OpensTheMenuWhereArrowsDoNotAnswerAndEscapeClosesIt) {
 // answer nothing and F10 opens the menu; the exercise comes once they are back.
 TEST_F(Clavier, F10OpensTheMenuWhileThePicturesAreBeingPrepared) {
   PreparationRetenue retenue;
-  sauvegarde_config(config, chemins);
+  sauvegarde_config(depuis_json(config, chemins), chemins);
   OptionsFenetre o = options();
   o.preparation = retenue.fonction();
   fenetre = ouvre_fenetre(std::move(o));

@@ -47,7 +47,7 @@ protected:
   // asked for after it; answers it and starts the next one, whose two
   // pictures are then held. Gives the index of the first held call.
   std::size_t ouvre_puis_retient_la_suivante() {
-    sauvegarde_config(config, chemins);
+    sauvegarde_config(depuis_json(config, chemins), chemins);
     OptionsFenetre o = options();
     o.preparation = retenue.fonction();
     fenetre = ouvre_fenetre(std::move(o));
@@ -158,7 +158,7 @@ TEST_F(ImagesAttendues, ANewSeriesAChangeOfModeOrLevelOrClosingCancelsThePending
 // returns at once, the held work cancelled and still running, and that work
 // ends on its own later without touching the window.
 TEST_F(ImagesAttendues, TheApplicationEndsWithoutWaitingForAPicture) {
-  sauvegarde_config(config, chemins);
+  sauvegarde_config(depuis_json(config, chemins), chemins);
   retenue.ferme();
   auto app = take_ref(pimola_app_new("org.kavrel.Pimola.Fin", G_APPLICATION_NON_UNIQUE));
   OptionsFenetre o = options();

@@ -319,7 +319,6 @@ TEST_F(VoixFenetre, TheVoiceSwitchWhereNoVoiceSpeaks) {
   auto verifie = [&](const Cas& c) {
     SCOPED_TRACE(c.code);
     fenetre->_choisir_langue(c.code);
-    fenetre->_montre_voix_disponible(interrupteur);
     EXPECT_EQ(gtk_widget_get_sensitive(interrupteur), c.disponible);
     const char* bulle = gtk_widget_get_tooltip_text(interrupteur);
     EXPECT_EQ(bulle ? std::string(bulle) : "", c.disponible ? "" : texte(c.code, "voix_indisponible"));
