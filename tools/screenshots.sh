@@ -34,12 +34,14 @@ if command -v xcompmgr >/dev/null; then
 fi
 trap 'rm -rf "$travail"; [ -z "$compositeur" ] || kill "$compositeur" 2>/dev/null || true' EXIT
 
-# The state to show -> the program that shows it and the picture's name.
+# The state to show -> the program that shows it and the picture's name. Run
+# in the background, it becomes that program (exec), so that killing it closes
+# the window before the next picture.
 montre() {
   case "$1" in
-    resultats) "$vitrine_resultats" clair ;;
-    resultats_sombre) "$vitrine_resultats" sombre ;;
-    *) "$vitrine" "$1" ;;
+    resultats) exec "$vitrine_resultats" clair ;;
+    resultats_sombre) exec "$vitrine_resultats" sombre ;;
+    *) exec "$vitrine" "$1" ;;
   esac
 }
 

@@ -27,6 +27,9 @@ OptionsFenetre options_vitrine(const DossierTemporaire& home, const std::string&
   o.cherche_logo = [] {
     return std::optional(std::filesystem::path(PIMOLA_SOURCE_DIR) / "data" / "kavrel_logo.png");
   };
+  // The shipped voices, found beside the program in a real install: the
+  // voice switch shows as a pupil sees it.
+  o.cherche_voix = [] { return std::optional(std::filesystem::path(PIMOLA_SOURCE_DIR) / "voix"); };
   Json config = Json::object();
   config["images_dir"] = (std::filesystem::path(PIMOLA_SOURCE_DIR) / "mains_defaut").string();
   config["niveau"] = etat == "mains" ? 4 : 1;
