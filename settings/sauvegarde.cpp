@@ -69,12 +69,16 @@ void retire_restes(const fs::path& fichier) {
 }
 
 
-// Whether the file holds what the next start would refuse although it may
-// be the user's: too large, nested too deep, a number past a double.
+// Whether the file holds something the start did not read although it may be
+// the user's: too large, nested too deep, a number past a double, but also a
+// hand-edited file with a typo, text that is not UTF-8 or a file this account
+// cannot read. Saving over it would lose every member it holds. An empty file
+// holds nothing to lose.
 bool est_refuse(const fs::path& fichier, const struct stat& etat) {
   if (static_cast<std::uintmax_t>(etat.st_size) > TAILLE_MAX_FICHIER) return true;
   const std::optional<std::string> texte = lit_fichier_utf8(fichier);
-  return texte && lit_objet_json(*texte).issue == ObjetLu::Issue::refuse;
+  if (!texte) return etat.st_size > 0;
+  return !texte->empty() && lit_objet_json(*texte).issue != ObjetLu::Issue::objet;
 }
 
 

@@ -72,6 +72,35 @@ TEST(RienPerdu, NombreHorsDoubleGardeALaSauvegarde) {
 }
 
 
+// A file the start could not read (a hand-edited file with a typo, not an
+// object, not UTF-8) gives the defaults for the run; the first change from the
+// menu keeps it aside whole before writing, so none of its members is lost.
+// An empty file holds nothing and is simply written.
+TEST(RienPerdu, FichierNonLuGardeALaSauvegarde) {
+  struct Cas { std::string texte; bool garde; };
+  const std::vector<Cas> cas = {
+      {"{\"niveau\": 3, \"mode\": \"objets\" \"notes\": \"x\"}", true},
+      {"{\"niveau\": 3,}", true},
+      {"[1, 2]", true},
+      {"\"pimola\"", true},
+      {std::string("{\"a\": \"\xff\"}"), true},
+      {"", false},
+  };
+  for (const Cas& un : cas) {
+    const DossierTemp d;
+    const CheminsUtilisateur& c = d.chemins();
+    ecrit_fichier(c.config_file, un.texte);
+    EXPECT_EQ(charge_config(c), config_defaut(c)) << un.texte;
+    apres_un_changement(c);
+    EXPECT_EQ(fs::exists(c.config_dir / "pimola.conf.bak"), un.garde) << un.texte;
+    if (un.garde) {
+      EXPECT_EQ(lit_fichier(c.config_dir / "pimola.conf.bak"), un.texte);
+    }
+    EXPECT_EQ(niveau(charge_config(c)), 2) << un.texte;
+  }
+}
+
+
 // The five values read through numbers no double holds exactly.
 TEST(RienPerdu, ValeursLuesDeNombresHorsDouble) {
   const DossierTemp d;
