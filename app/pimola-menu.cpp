@@ -29,6 +29,7 @@ static void pimola_menu_class_init(PimolaMenuClass* klass) {
   ENFANT(position);
   ENFANT(label_voix);
   ENFANT(voix);
+  ENFANT(enregistrer_voix);
   ENFANT(label_langue);
   ENFANT(langue);
   ENFANT(a_propos);

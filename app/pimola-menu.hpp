@@ -27,6 +27,7 @@ struct _PimolaMenu {
   GtkSwitch* position;
   GtkLabel* label_voix;
   GtkSwitch* voix;
+  GtkButton* enregistrer_voix;
   GtkLabel* label_langue;
   GtkDropDown* langue;
   GtkButton* a_propos;

@@ -1,5 +1,6 @@
 // Everything a user can do, as actions of the window ("win."): answer a side,
-// play again, open the menu, the pictures folder and About, and the settings
+// play again, open the menu, the pictures folder, the recording window and
+// About, and the settings
 // that hold a state (mode, level, random position, voice, language). The
 // menu's controls are bound to them, so that a disabled action greys its
 // control; the keys are the application's accelerators (pimola-app.cpp).
@@ -42,6 +43,9 @@ void on_pictures_folder(GSimpleAction*, GVariant*, gpointer self) noexcept {
 void on_about(GSimpleAction*, GVariant*, gpointer self) noexcept {
   protege("on_about", [&] { fenetre(self)->_ouvre_a_propos(); });
 }
+void on_record_voice(GSimpleAction*, GVariant*, gpointer self) noexcept {
+  protege("on_record_voice", [&] { fenetre(self)->_ouvre_enregistrement(); });
+}
 
 
 // A setting's new state: the window does its effect only for a valid value
@@ -63,6 +67,7 @@ const GActionEntry ACTIONS[] = {
     {"menu", on_menu, nullptr, nullptr, nullptr, {}},
     {"pictures-folder", on_pictures_folder, nullptr, nullptr, nullptr, {}},
     {"about", on_about, nullptr, nullptr, nullptr, {}},
+    {"record-voice", on_record_voice, nullptr, nullptr, nullptr, {}},
     {"mode", nullptr, "s", "'mains'", change_reglage<&_PimolaWindow::_change_mode>, {}},
     {"level", nullptr, "i", "1", change_reglage<&_PimolaWindow::_change_niveau>, {}},
     {"random-position", nullptr, nullptr, "true",

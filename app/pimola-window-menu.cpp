@@ -201,6 +201,8 @@ void _PimolaWindow::_etiquette_menu() {
   ecrit(_menu->label_voix, "menu_voix");
   ecrit(_menu->label_langue, "menu_langue");
   gtk_button_set_label(_menu->a_propos, t("a_propos").c_str());
+  gtk_button_set_label(_menu->enregistrer_voix, t("menu_enregistrer_voix").c_str());
+  _montre_verrous();
   _montre_voix_disponible(GTK_WIDGET(_menu->voix));
 }
 

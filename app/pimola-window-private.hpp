@@ -4,7 +4,8 @@
 // (pimola-window-serie.cpp), the settings menu (pimola-window-menu.cpp, its
 // content in pimola-menu.cpp), the pictures folder dialog
 // (pimola-window-dossier.cpp), the spoken instructions
-// (pimola-window-voix.cpp), keyboard and screen reader
+// (pimola-window-voix.cpp), the locked settings (pimola-window-verrous.cpp),
+// the recording window (pimola-window-enregistrement.cpp), keyboard and screen reader
 // (pimola-window-acces.cpp), the maker's logo (pimola-window-logo.cpp) and
 // the About window (pimola-window-a-propos.cpp). Tests include it to read the
 // widgets and the state.
@@ -186,6 +187,13 @@ struct _PimolaWindow {
   void _installe_actions();
   void _maj_reponse_possible();
   void _montre_voix_disponible(GtkWidget* interrupteur);
+
+  // Settings the school locked (pimola-window-verrous.cpp).
+  bool _reglage_verrouille(std::string_view nom) const;
+  void _montre_verrous();
+
+  // The teacher's recording window (pimola-window-enregistrement.cpp).
+  GtkWindow* _ouvre_enregistrement();
 
   // Keyboard, screen reader, focus, a window that never jumps.
   void _prepare_acces();

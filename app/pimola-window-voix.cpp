@@ -71,14 +71,16 @@ void _PimolaWindow::_ecoute_clic_consigne() {
 }
 
 
-// Where nothing can speak the texts' language (no voice shipped, nothing
-// recorded), the switch cannot be used and its tooltip says why; the setting
-// itself is kept for when a voice comes.
+// Where the school locked the voice, or nothing can speak the texts' language
+// (no voice shipped, nothing recorded), the switch cannot be used and its
+// tooltip says why; the setting itself is kept for when a voice comes.
 void _PimolaWindow::_montre_voix_disponible(GtkWidget* interrupteur) {
+  const bool verrou = _reglage_verrouille("voix");
   const bool disponible = voix_disponible(etat->lang, dossiers_de(etat->options));
   // The switch is bound to the "voice" action: disabling the action greys it.
-  pimola_window_autorise_reglage(this, "voix", disponible);
-  gtk_widget_set_tooltip_text(interrupteur, disponible ? nullptr : t("voix_indisponible").c_str());
+  pimola_window_autorise_reglage(this, "voix", !verrou && disponible);
+  const char* raison = verrou ? "regle_etablissement" : disponible ? nullptr : "voix_indisponible";
+  gtk_widget_set_tooltip_text(interrupteur, raison ? t(raison).c_str() : nullptr);
 }
 
 

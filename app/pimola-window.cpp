@@ -185,6 +185,7 @@ void _PimolaWindow::_construit_ui() {
   gtk_button_set_label(_bouton_rejouer, t("rejouer").c_str());
   _ecoute_clic_consigne();
   _installe_actions();
+  _montre_verrous();
   _prepare_menu();
   _prepare_acces();
   // Pictures are made at the window's scale factor; moved to a screen of

@@ -83,6 +83,8 @@ constexpr std::array<std::pair<std::string_view, TableTextes>, NB_LANGUES> TRANS
         {"enregistrer_erreur_micro", "Aucun micro utilisable : rien n'a été enregistré."},
         {"enregistrer_erreur_silence", "Aucun son entendu : rien n'a été enregistré."},
         {"enregistrer_erreur_ecriture", "L'enregistrement n'a pas pu être écrit : rien n'a changé."},
+        // A setting the school locked: its greyed control says so.
+        {"regle_etablissement", "Réglé par l'établissement"},
     }}},
     {"en", {{
         {"title", "Pimola"},
@@ -150,6 +152,8 @@ constexpr std::array<std::pair<std::string_view, TableTextes>, NB_LANGUES> TRANS
         {"enregistrer_erreur_micro", "No usable microphone: nothing was recorded."},
         {"enregistrer_erreur_silence", "No sound heard: nothing was recorded."},
         {"enregistrer_erreur_ecriture", "The recording could not be written: nothing was changed."},
+        // A setting the school locked: its greyed control says so.
+        {"regle_etablissement", "Set by your school"},
     }}},
     {"es", {{
         {"title", "Pimola"},
@@ -217,6 +221,8 @@ constexpr std::array<std::pair<std::string_view, TableTextes>, NB_LANGUES> TRANS
         {"enregistrer_erreur_micro", "Ningún micrófono disponible: no se ha grabado nada."},
         {"enregistrer_erreur_silence", "No se ha oído ningún sonido: no se ha grabado nada."},
         {"enregistrer_erreur_ecriture", "No se ha podido escribir la grabación: no ha cambiado nada."},
+        // A setting the school locked: its greyed control says so.
+        {"regle_etablissement", "Fijado por el centro"},
     }}},
     {"de", {{
         {"title", "Pimola"},
@@ -284,6 +290,8 @@ constexpr std::array<std::pair<std::string_view, TableTextes>, NB_LANGUES> TRANS
         {"enregistrer_erreur_micro", "Kein Mikrofon verfügbar: Es wurde nichts aufgenommen."},
         {"enregistrer_erreur_silence", "Kein Ton zu hören: Es wurde nichts aufgenommen."},
         {"enregistrer_erreur_ecriture", "Die Aufnahme konnte nicht gespeichert werden: Es wurde nichts geändert."},
+        // A setting the school locked: its greyed control says so.
+        {"regle_etablissement", "Von der Schule festgelegt"},
     }}},
     {"it", {{
         {"title", "Pimola"},
@@ -351,6 +359,8 @@ constexpr std::array<std::pair<std::string_view, TableTextes>, NB_LANGUES> TRANS
         {"enregistrer_erreur_micro", "Nessun microfono disponibile: non è stato registrato nulla."},
         {"enregistrer_erreur_silence", "Nessun suono sentito: non è stato registrato nulla."},
         {"enregistrer_erreur_ecriture", "Impossibile scrivere la registrazione: non è cambiato nulla."},
+        // A setting the school locked: its greyed control says so.
+        {"regle_etablissement", "Impostato dalla scuola"},
     }}},
     {"nl", {{
         {"title", "Pimola"},
@@ -418,6 +428,8 @@ constexpr std::array<std::pair<std::string_view, TableTextes>, NB_LANGUES> TRANS
         {"enregistrer_erreur_micro", "Geen bruikbare microfoon: er is niets opgenomen."},
         {"enregistrer_erreur_silence", "Geen geluid gehoord: er is niets opgenomen."},
         {"enregistrer_erreur_ecriture", "De opname kon niet worden opgeslagen: er is niets veranderd."},
+        // A setting the school locked: its greyed control says so.
+        {"regle_etablissement", "Ingesteld door de school"},
     }}},
     {"oc", {{
         {"title", "Pimola"},
@@ -485,6 +497,8 @@ constexpr std::array<std::pair<std::string_view, TableTextes>, NB_LANGUES> TRANS
         {"enregistrer_erreur_micro", "Cap de microfòn utilizable : res es pas estat enregistrat."},
         {"enregistrer_erreur_silence", "Cap de son ausit : res es pas estat enregistrat."},
         {"enregistrer_erreur_ecriture", "L'enregistrament a pas pogut èsser escrich : res a pas cambiat."},
+        // A setting the school locked: its greyed control says so.
+        {"regle_etablissement", "Reglat per l'establiment"},
     }}},
     {"co", {{
         {"title", "Pimola"},
@@ -552,6 +566,8 @@ constexpr std::array<std::pair<std::string_view, TableTextes>, NB_LANGUES> TRANS
         {"enregistrer_erreur_micro", "Nisun micrufonu dispunibule : ùn hè statu arregistratu nunda."},
         {"enregistrer_erreur_silence", "Nisun sonu intesu : ùn hè statu arregistratu nunda."},
         {"enregistrer_erreur_ecriture", "L'arregistramentu ùn hè pussutu esse scrittu : ùn hè cambiatu nunda."},
+        // A setting the school locked: its greyed control says so.
+        {"regle_etablissement", "Fissatu da a scola"},
     }}},
 }};
 

@@ -8,7 +8,7 @@ ControlesMenu controles_menu(PimolaWindow* fenetre) {
   itere_jusqu_a([&] { return gtk_popover_get_child(fenetre->_popover) != nullptr; });
   m.boite = gtk_popover_get_child(fenetre->_popover);
   m.elements = enfants(m.boite);
-  if (m.elements.size() != 16) return m;
+  if (m.elements.size() != 17) return m;
   if (GTK_IS_BUTTON(m.elements.back())) m.a_propos = GTK_BUTTON(m.elements.back());
   const auto rangee_mode = enfants(m.elements[0]);
   const auto rangee_position = enfants(m.elements[9]);
@@ -25,8 +25,9 @@ ControlesMenu controles_menu(PimolaWindow* fenetre) {
   m.position = GTK_SWITCH(rangee_position[1]);
   m.label_voix = GTK_LABEL(rangee_voix[0]);
   m.voix = GTK_SWITCH(rangee_voix[1]);
-  m.label_langue = GTK_LABEL(m.elements[12]);
-  m.langue = GTK_DROP_DOWN(m.elements[13]);
+  m.enregistrer_voix = GTK_BUTTON(m.elements[11]);
+  m.label_langue = GTK_LABEL(m.elements[13]);
+  m.langue = GTK_DROP_DOWN(m.elements[14]);
   return m;
 }
 

@@ -7,7 +7,7 @@ namespace pimola::essai {
 
 struct ControlesMenu {
   GtkWidget* boite = nullptr;
-  std::vector<GtkWidget*> elements;  // the settings' fourteen elements, a separator, About
+  std::vector<GtkWidget*> elements;  // the settings' fifteen elements, a separator, About
   GtkLabel* label_mode = nullptr;
   GtkLabel* astuce = nullptr;
   GtkDropDown* mode = nullptr;
@@ -19,6 +19,7 @@ struct ControlesMenu {
   GtkSwitch* position = nullptr;
   GtkLabel* label_voix = nullptr;
   GtkSwitch* voix = nullptr;
+  GtkButton* enregistrer_voix = nullptr;  // right below the Voice switch
   GtkLabel* label_langue = nullptr;
   GtkDropDown* langue = nullptr;
   GtkButton* a_propos = nullptr;  // the menu's last element, when it is a button

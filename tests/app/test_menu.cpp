@@ -76,7 +76,7 @@ TEST_F(Menu, BuiltFromTheRecordWithoutWritingOrStartingAnything) {
   std::ofstream(chemins.config_file) << ecrit;
   fenetre = ouvre_fenetre(options());
   const ControlesMenu m = controles_menu(fenetre);
-  ASSERT_EQ(m.elements.size(), 16u);
+  ASSERT_EQ(m.elements.size(), 17u);
   ASSERT_TRUE(m.langue);
   EXPECT_EQ(gtk_box_get_spacing(GTK_BOX(m.boite)), 8);
   EXPECT_EQ(gtk_widget_get_margin_top(m.boite), 10);
@@ -85,7 +85,7 @@ TEST_F(Menu, BuiltFromTheRecordWithoutWritingOrStartingAnything) {
   gtk_widget_get_size_request(m.boite, &largeur, &hauteur);
   EXPECT_EQ(largeur, 260);
   EXPECT_EQ(hauteur, -1);
-  for (int i : {2, 4, 8, 11, 14}) EXPECT_TRUE(GTK_IS_SEPARATOR(m.elements[i])) << i;
+  for (int i : {2, 4, 8, 12, 15}) EXPECT_TRUE(GTK_IS_SEPARATOR(m.elements[i])) << i;
 
   auto it = [](const char* cle) { return texte("it", cle); };
   EXPECT_EQ(gtk_label_get_text(m.label_mode), it("menu_mode"));
@@ -112,6 +112,9 @@ TEST_F(Menu, BuiltFromTheRecordWithoutWritingOrStartingAnything) {
   EXPECT_EQ(gtk_label_get_xalign(m.label_voix), 0.0f);
   EXPECT_TRUE(gtk_switch_get_active(m.voix));
   EXPECT_EQ(gtk_widget_get_valign(GTK_WIDGET(m.voix)), GTK_ALIGN_CENTER);
+  // Below it, the button that opens the recording window.
+  EXPECT_EQ(gtk_button_get_label(m.enregistrer_voix), it("menu_enregistrer_voix"));
+  EXPECT_STREQ(gtk_actionable_get_action_name(GTK_ACTIONABLE(m.enregistrer_voix)), "win.record-voice");
   EXPECT_EQ(gtk_label_get_text(m.label_langue), it("menu_langue"));
   std::vector<std::string> noms;
   for (const auto& [code, nom] : LANGUE_NOMS) noms.emplace_back(nom);

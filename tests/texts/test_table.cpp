@@ -53,7 +53,9 @@ TEST(TableTextes, MemesClesDansLeMemeOrdrePartout) {
       // The recording window.
       "menu_enregistrer_voix", "enregistrer_titre", "enregistrer_aide", "enregistrer", "arreter",
       "ecouter", "supprimer", "enregistrer_erreur_micro", "enregistrer_erreur_silence",
-      "enregistrer_erreur_ecriture"};
+      "enregistrer_erreur_ecriture",
+      // A setting the school locked.
+      "regle_etablissement"};
 
   ASSERT_EQ(attendues.size(), NB_CLES);
   for (const auto& [code, table] : TRANSLATIONS) {
