@@ -31,6 +31,7 @@ static void pimola_menu_class_init(PimolaMenuClass* klass) {
   ENFANT(voix);
   ENFANT(label_langue);
   ENFANT(langue);
+  ENFANT(resultats);
   ENFANT(a_propos);
 }
 

@@ -29,6 +29,7 @@ struct _PimolaMenu {
   GtkSwitch* voix;
   GtkLabel* label_langue;
   GtkDropDown* langue;
+  GtkButton* resultats;
   GtkButton* a_propos;
 };
 

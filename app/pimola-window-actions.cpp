@@ -42,6 +42,9 @@ void on_pictures_folder(GSimpleAction*, GVariant*, gpointer self) noexcept {
 void on_about(GSimpleAction*, GVariant*, gpointer self) noexcept {
   protege("on_about", [&] { fenetre(self)->_ouvre_a_propos(); });
 }
+void on_results(GSimpleAction*, GVariant*, gpointer self) noexcept {
+  protege("on_results", [&] { fenetre(self)->_ouvre_resultats(); });
+}
 
 
 // A setting's new state: the window does its effect only for a valid value
@@ -63,6 +66,7 @@ const GActionEntry ACTIONS[] = {
     {"menu", on_menu, nullptr, nullptr, nullptr, {}},
     {"pictures-folder", on_pictures_folder, nullptr, nullptr, nullptr, {}},
     {"about", on_about, nullptr, nullptr, nullptr, {}},
+    {"results", on_results, nullptr, nullptr, nullptr, {}},
     {"mode", nullptr, "s", "'mains'", change_reglage<&_PimolaWindow::_change_mode>, {}},
     {"level", nullptr, "i", "1", change_reglage<&_PimolaWindow::_change_niveau>, {}},
     {"random-position", nullptr, nullptr, "true",
