@@ -21,6 +21,7 @@ struct ControlesMenu {
   GtkSwitch* voix = nullptr;
   GtkLabel* label_langue = nullptr;
   GtkDropDown* langue = nullptr;
+  GtkButton* resultats = nullptr;  // the one before it, when it is a button
   GtkButton* a_propos = nullptr;  // the menu's last element, when it is a button
 };
 
