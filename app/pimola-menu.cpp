@@ -32,6 +32,7 @@ static void pimola_menu_class_init(PimolaMenuClass* klass) {
   ENFANT(enregistrer_voix);
   ENFANT(label_langue);
   ENFANT(langue);
+  ENFANT(resultats);
   ENFANT(a_propos);
 }
 

@@ -30,6 +30,7 @@ struct _PimolaMenu {
   GtkButton* enregistrer_voix;
   GtkLabel* label_langue;
   GtkDropDown* langue;
+  GtkButton* resultats;
   GtkButton* a_propos;
 };
 

@@ -46,6 +46,9 @@ void on_about(GSimpleAction*, GVariant*, gpointer self) noexcept {
 void on_record_voice(GSimpleAction*, GVariant*, gpointer self) noexcept {
   protege("on_record_voice", [&] { fenetre(self)->_ouvre_enregistrement(); });
 }
+void on_results(GSimpleAction*, GVariant*, gpointer self) noexcept {
+  protege("on_results", [&] { fenetre(self)->_ouvre_resultats(); });
+}
 
 
 // A setting's new state: the window does its effect only for a valid value
@@ -68,6 +71,7 @@ const GActionEntry ACTIONS[] = {
     {"pictures-folder", on_pictures_folder, nullptr, nullptr, nullptr, {}},
     {"about", on_about, nullptr, nullptr, nullptr, {}},
     {"record-voice", on_record_voice, nullptr, nullptr, nullptr, {}},
+    {"results", on_results, nullptr, nullptr, nullptr, {}},
     {"mode", nullptr, "s", "'mains'", change_reglage<&_PimolaWindow::_change_mode>, {}},
     {"level", nullptr, "i", "1", change_reglage<&_PimolaWindow::_change_niveau>, {}},
     {"random-position", nullptr, nullptr, "true",

@@ -200,6 +200,7 @@ void _PimolaWindow::_etiquette_menu() {
   ecrit(_menu->label_position, "menu_position_aleatoire");
   ecrit(_menu->label_voix, "menu_voix");
   ecrit(_menu->label_langue, "menu_langue");
+  gtk_button_set_label(_menu->resultats, t("resultats").c_str());
   gtk_button_set_label(_menu->a_propos, t("a_propos").c_str());
   gtk_button_set_label(_menu->enregistrer_voix, t("menu_enregistrer_voix").c_str());
   _montre_verrous();

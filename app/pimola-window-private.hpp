@@ -6,8 +6,9 @@
 // (pimola-window-dossier.cpp), the spoken instructions
 // (pimola-window-voix.cpp), the locked settings (pimola-window-verrous.cpp),
 // the recording window (pimola-window-enregistrement.cpp), keyboard and screen reader
-// (pimola-window-acces.cpp), the maker's logo (pimola-window-logo.cpp) and
-// the About window (pimola-window-a-propos.cpp). Tests include it to read the
+// (pimola-window-acces.cpp), the maker's logo (pimola-window-logo.cpp),
+// the About window (pimola-window-a-propos.cpp) and the results
+// (pimola-window-resultats.cpp). Tests include it to read the
 // widgets and the state.
 #pragma once
 
@@ -34,6 +35,8 @@
 #include "texts/texts.hpp"
 
 namespace pimola {
+
+class ReleveSerie;
 
 inline constexpr const char* KAVREL_NOM = "Kavrel";
 inline constexpr const char* KAVREL_URL = "https://www.kavrel.org";
@@ -90,6 +93,13 @@ struct EtatFenetre {
   // The settings menu's content, built after the first frame or at the first
   // opening, whichever comes first.
   ApresImage menu{"menu"};
+  // The answers of the series on show, for its record (app/releve_serie.hpp).
+  std::shared_ptr<ReleveSerie> releve;
+  guint tick_releve = 0;  // the frame that will show the exercise set up, 0: none
+  // A series could not be saved since the results window last said so.
+  bool echec_enregistrement = false;
+  // The results window open, nothing when none (a weak pointer).
+  GtkWindow* resultats = nullptr;
 };
 
 }  // namespace pimola
@@ -182,6 +192,14 @@ struct _PimolaWindow {
   void _annule_voix();
   void _ecoute_clic_consigne();
   bool _change_voix(GVariant* valeur);
+
+  // Results (pimola-window-resultats.cpp).
+  void _releve_recommence();
+  void _releve_annule_image();
+  void _releve_montre();
+  void _releve_reponse(bool juste);
+  GtkWindow* _ouvre_resultats();
+  void _oublie_resultats();
 
   // Actions.
   void _installe_actions();

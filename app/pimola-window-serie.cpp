@@ -65,6 +65,7 @@ void _PimolaWindow::_nouvelle_serie() {
   // first exercise of this one.
   _annule_enchainement();
   gtk_widget_set_visible(GTK_WIDGET(_bouton_rejouer), FALSE);
+  _releve_recommence();
   etat->serie.nouvelle(_reglages(), etat->images);
   _pose_exercice();
 }
@@ -131,6 +132,7 @@ void _PimolaWindow::_montre_aucune_image() {
 
 void _PimolaWindow::_montre_mains() {
   _dessine_mains();
+  _releve_montre();
   active_boutons(button_left, button_right, true);
   _enleve_retours();
   _montre_consigne();
@@ -143,6 +145,7 @@ void _PimolaWindow::_montre_objets() {
   _dessine_objets();
   gtk_fixed_move(_zone_objets, GTK_WIDGET(button_left_obj), 0, plan.left.y);
   gtk_fixed_move(_zone_objets, GTK_WIDGET(button_right_obj), X_OBJET_DROITE, plan.right.y);
+  _releve_montre();
   active_boutons(button_left_obj, button_right_obj, true);
   _enleve_retours();
   _montre_consigne();
@@ -154,6 +157,7 @@ void _PimolaWindow::_clique(Slot slot) {
   if (etat->attend_images) return;
   const auto reponse = etat->serie.repond(slot);
   if (!reponse) return;
+  _releve_reponse(reponse->juste);
   if (etat->serie.objets())
     active_boutons(button_left_obj, button_right_obj, false);
   else

@@ -6,6 +6,7 @@
 
 #include <utility>
 
+#include "app/releve_serie.hpp"
 #include "app/ressources.hpp"
 #include "app/texture.hpp"
 #include "drawings/objets.hpp"
@@ -22,6 +23,8 @@ static void pimola_window_dispose(GObject* objet) {
   protege("pimola_window_dispose", [&] {
     PIMOLA_WINDOW(objet)->_annule_enchainement();
     PIMOLA_WINDOW(objet)->_annule_voix();
+    PIMOLA_WINDOW(objet)->_releve_annule_image();
+    PIMOLA_WINDOW(objet)->_oublie_resultats();
     PIMOLA_WINDOW(objet)->etat->menu.annule();
     // Pictures still being prepared are cancelled and never waited for.
     PIMOLA_WINDOW(objet)->etat->prechargement.oublie();
@@ -58,7 +61,8 @@ static void pimola_window_init(PimolaWindow* self) {
 
 // The objects are drawn by name from the two registries, in their order.
 pimola::EtatFenetre::EtatFenetre()
-    : serie(hasard, noms_du_registre(FORME_DRAWERS), noms_du_registre(IMAGE_DRAWERS)) {}
+    : serie(hasard, noms_du_registre(FORME_DRAWERS), noms_du_registre(IMAGE_DRAWERS)),
+      releve(std::make_shared<ReleveSerie>()) {}
 
 
 std::string _PimolaWindow::t(std::string_view cle) const { return texte(etat->lang, cle); }

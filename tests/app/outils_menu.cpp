@@ -8,8 +8,9 @@ ControlesMenu controles_menu(PimolaWindow* fenetre) {
   itere_jusqu_a([&] { return gtk_popover_get_child(fenetre->_popover) != nullptr; });
   m.boite = gtk_popover_get_child(fenetre->_popover);
   m.elements = enfants(m.boite);
-  if (m.elements.size() != 17) return m;
+  if (m.elements.size() != 18) return m;
   if (GTK_IS_BUTTON(m.elements.back())) m.a_propos = GTK_BUTTON(m.elements.back());
+  if (GTK_IS_BUTTON(m.elements[16])) m.resultats = GTK_BUTTON(m.elements[16]);
   const auto rangee_mode = enfants(m.elements[0]);
   const auto rangee_position = enfants(m.elements[9]);
   const auto rangee_voix = enfants(m.elements[10]);

@@ -22,6 +22,7 @@ struct ControlesMenu {
   GtkButton* enregistrer_voix = nullptr;  // right below the Voice switch
   GtkLabel* label_langue = nullptr;
   GtkDropDown* langue = nullptr;
+  GtkButton* resultats = nullptr;  // the one before it, when it is a button
   GtkButton* a_propos = nullptr;  // the menu's last element, when it is a button
 };
 

@@ -58,7 +58,10 @@ TEST_F(APropos, TheMenuEndsWithTheAboutButtonInTheInterfaceLanguage) {
     const ControlesMenu m = controles_menu(fenetre);
     ASSERT_GE(m.elements.size(), 15u);
     ASSERT_TRUE(m.a_propos) << "the menu's last element is not a button";
-    EXPECT_TRUE(GTK_IS_SEPARATOR(m.elements[m.elements.size() - 2]));
+    ASSERT_TRUE(m.resultats);
+    EXPECT_EQ(gtk_button_get_label(m.resultats), texte(code, "resultats"));
+    // The results button stands between the separator and About.
+    EXPECT_TRUE(GTK_IS_SEPARATOR(m.elements[m.elements.size() - 3]));
     EXPECT_EQ(gtk_button_get_label(m.a_propos), LIBELLES.at(code));
     EXPECT_EQ(etat().lang, code);
   }

@@ -76,7 +76,7 @@ TEST_F(Menu, BuiltFromTheRecordWithoutWritingOrStartingAnything) {
   std::ofstream(chemins.config_file) << ecrit;
   fenetre = ouvre_fenetre(options());
   const ControlesMenu m = controles_menu(fenetre);
-  ASSERT_EQ(m.elements.size(), 17u);
+  ASSERT_EQ(m.elements.size(), 18u);
   ASSERT_TRUE(m.langue);
   EXPECT_EQ(gtk_box_get_spacing(GTK_BOX(m.boite)), 8);
   EXPECT_EQ(gtk_widget_get_margin_top(m.boite), 10);
