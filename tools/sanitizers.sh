@@ -13,7 +13,7 @@
 set -euo pipefail
 racine="$(cd "$(dirname "$0")/.." && pwd)"
 build="${PIMOLA_ASAN_BUILD:-$racine/build-asan}"
-FENETRES="test_app_fenetre test_app_clavier test_app_accessible"   # test executables that open windows
+FENETRES="test_app_fenetre test_app_clavier test_app_accessible test_resultats_fenetre test_app_enregistrement"   # test executables that open windows
 
 construit() {
   local drapeaux="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"

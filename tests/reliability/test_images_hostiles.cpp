@@ -153,6 +153,15 @@ long pic_rss_kio() {
   return usage.ru_maxrss;
 }
 
+// The most a crafted picture may add to the peak memory: a tiny progressive
+// file is allowed 24 MiB of coefficients. AddressSanitizer's red zones and
+// quarantine add their own share to what the decoder takes.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long CROISSANCE_MAX_KIO = 40 * 1024;
+#else
+constexpr long CROISSANCE_MAX_KIO = 30 * 1024;
+#endif
+
 TEST_P(ImageFabriqueeTest, DonneSaRepliViteEtSansMemoire) {
   const ImageFabriquee& cas = GetParam();
   DossierTemporaire dossier;
@@ -166,7 +175,7 @@ TEST_P(ImageFabriqueeTest, DonneSaRepliViteEtSansMemoire) {
     const long croissance = pic_rss_kio() - avant;
     std::fprintf(stderr, "%s (%zu bytes): %.0f ms, +%ld KiB\n", cas.nom.c_str(), cas.octets.size(),
                  duree.count() * 1000, croissance);
-    return juste && duree.count() < 2.0 && croissance < 30 * 1024;
+    return juste && duree.count() < 2.0 && croissance < CROISSANCE_MAX_KIO;
   });
   EXPECT_EQ(nom_issue(issue), nom_issue(Issue::reussi));
 }
