@@ -9,9 +9,10 @@
 
 namespace pimola::fiabilite {
 
-// The largest top-level window of the class "pimola" on the display, as an
-// X window id; nothing while there is none.
-std::optional<unsigned long> fenetre_du_jeu();
+// The largest shown top-level window of the class "pimola" that the process
+// `pid` made (other games may share the display), as an X window id; nothing
+// while there is none.
+std::optional<unsigned long> fenetre_du_jeu(int pid);
 
 // Gives the keyboard to the window and types the keys (X key symbols) one
 // after another, each given a moment to take effect; false when there is no

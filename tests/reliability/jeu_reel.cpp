@@ -1,6 +1,7 @@
 #include "tests/reliability/jeu_reel.hpp"
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,6 +31,8 @@ bool ignore_sigxfsz(pid_t pid) {
 pid_t lance_le_jeu(const std::filesystem::path& home, rlim_t limite_octets) {
   const pid_t pid = fork();
   if (pid != 0) return pid;
+  // The game goes with the test, whatever ends the test.
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
   signal(SIGXFSZ, SIG_DFL);
   sigset_t aucun;
   sigemptyset(&aucun);
@@ -47,7 +50,7 @@ pid_t lance_le_jeu(const std::filesystem::path& home, rlim_t limite_octets) {
 std::optional<unsigned long> attend_la_fenetre(pid_t pid) {
   int statut = 0;
   for (int i = 0; i < 300 && waitpid(pid, &statut, WNOHANG) == 0; ++i) {
-    if (const auto fenetre = fenetre_du_jeu()) return fenetre;
+    if (const auto fenetre = fenetre_du_jeu(pid)) return fenetre;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   return std::nullopt;
