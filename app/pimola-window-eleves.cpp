@@ -25,11 +25,6 @@ void autorise_action(PimolaWindow* self, const char* nom, bool active) {
 }
 
 
-void nomme(GtkWidget* bouton, const std::string& nom) {
-  gtk_accessible_update_property(GTK_ACCESSIBLE(bouton), GTK_ACCESSIBLE_PROPERTY_LABEL, nom.c_str(), -1);
-}
-
-
 // libadwaita 1.6 deprecates the message dialog for one that 1.2 lacks; the
 // dialog still works there, and one code path serves both.
 G_GNUC_BEGIN_IGNORE_DEPRECATIONS

@@ -44,6 +44,10 @@ inline constexpr const char* KAVREL_HOTE = "www.kavrel.org";
 inline constexpr std::string_view KAVREL_LOGO_NOM{"kavrel_logo.png"};
 inline constexpr const char* ICONE_APPLICATION = "org.kavrel.Pimola";
 
+// The name a screen reader says for a control that shows none, or another
+// one (pimola-window-acces.cpp).
+void nomme(GtkWidget* controle, const std::string& nom);
+
 // The objects area: an object's button at each edge, at the height the rules
 // drew for it.
 inline constexpr int BTN_SIZE_OBJETS = 200;

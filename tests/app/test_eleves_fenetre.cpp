@@ -61,8 +61,9 @@ protected:
     }
     return n;
   }
-  // The score and exercise number of the series on show, after one right answer.
+  // One right answer in the series on show, once its pictures are back.
   void marque_un_point() {
+    ASSERT_TRUE(attend_images(fenetre));
     ASSERT_TRUE(repond_vite(fenetre, true));
     avance_maintenant(fenetre);
     ASSERT_EQ(etat().serie.score(), 1);
@@ -107,6 +108,7 @@ TEST_F(ElevesFenetre, ChoosingAPupilWritesItTitlesTheWindowAndStartsANewSeries) 
   EXPECT_EQ(lit_fichier(chemins.config_file), avant);
 
   // The unfinished series was dropped; the next finished one is Tom's.
+  ASSERT_TRUE(attend_images(fenetre));
   joue_serie(fenetre, 7);
   const auto series = lit_resultats(chemins);
   ASSERT_EQ(series.size(), 1u);
