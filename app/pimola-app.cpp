@@ -77,7 +77,7 @@ static void pimola_app_startup(GApplication* app) {
 static void montre_fenetre(GApplication* app) {
   GtkWindow* fenetre = gtk_application_get_active_window(GTK_APPLICATION(app));
   if (!fenetre) fenetre = GTK_WINDOW(pimola_window_new(PIMOLA_APP(app)));
-  gtk_window_set_title(fenetre, pimola_window_t(PIMOLA_WINDOW(fenetre), "title").c_str());
+  pimola_window_maj_titre(PIMOLA_WINDOW(fenetre));
   gtk_window_present(fenetre);
 }
 

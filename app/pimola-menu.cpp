@@ -32,6 +32,10 @@ static void pimola_menu_class_init(PimolaMenuClass* klass) {
   ENFANT(enregistrer_voix);
   ENFANT(label_langue);
   ENFANT(langue);
+  ENFANT(label_eleve);
+  ENFANT(eleve);
+  ENFANT(ajouter_eleve);
+  ENFANT(retirer_eleve);
   ENFANT(resultats);
   ENFANT(a_propos);
 }

@@ -30,6 +30,10 @@ struct _PimolaMenu {
   GtkButton* enregistrer_voix;
   GtkLabel* label_langue;
   GtkDropDown* langue;
+  GtkLabel* label_eleve;
+  GtkDropDown* eleve;
+  GtkButton* ajouter_eleve;
+  GtkButton* retirer_eleve;
   GtkButton* resultats;
   GtkButton* a_propos;
 };

@@ -11,13 +11,13 @@
 
 using namespace pimola;
 
-namespace {
-
-void nomme(GtkWidget* controle, const std::string& nom) {
+void pimola::nomme(GtkWidget* controle, const std::string& nom) {
   gtk_accessible_update_property(GTK_ACCESSIBLE(controle), GTK_ACCESSIBLE_PROPERTY_LABEL,
                                  nom.c_str(), -1);
 }
 
+
+namespace {
 
 void on_menu_visible(PimolaWindow* self) noexcept {
   protege("on_menu_visible", [&] { self->_maj_reponse_possible(); });

@@ -1,7 +1,7 @@
 // Everything a user can do, as actions of the window ("win."): answer a side,
 // play again, open the menu, the pictures folder, the recording window and
-// About, and the settings
-// that hold a state (mode, level, random position, voice, language). The
+// About, add or remove a pupil, and the settings
+// that hold a state (mode, level, random position, voice, language, pupil). The
 // menu's controls are bound to them, so that a disabled action greys its
 // control; the keys are the application's accelerators (pimola-app.cpp).
 #include "app/pimola-window-private.hpp"
@@ -49,6 +49,12 @@ void on_record_voice(GSimpleAction*, GVariant*, gpointer self) noexcept {
 void on_results(GSimpleAction*, GVariant*, gpointer self) noexcept {
   protege("on_results", [&] { fenetre(self)->_ouvre_resultats(); });
 }
+void on_add_pupil(GSimpleAction*, GVariant*, gpointer self) noexcept {
+  protege("on_add_pupil", [&] { fenetre(self)->_ouvre_ajout_eleve(); });
+}
+void on_remove_pupil(GSimpleAction*, GVariant*, gpointer self) noexcept {
+  protege("on_remove_pupil", [&] { fenetre(self)->_ouvre_retrait_eleve(); });
+}
 
 
 // A setting's new state: the window does its effect only for a valid value
@@ -72,12 +78,15 @@ const GActionEntry ACTIONS[] = {
     {"about", on_about, nullptr, nullptr, nullptr, {}},
     {"record-voice", on_record_voice, nullptr, nullptr, nullptr, {}},
     {"results", on_results, nullptr, nullptr, nullptr, {}},
+    {"add-pupil", on_add_pupil, nullptr, nullptr, nullptr, {}},
+    {"remove-pupil", on_remove_pupil, nullptr, nullptr, nullptr, {}},
     {"mode", nullptr, "s", "'mains'", change_reglage<&_PimolaWindow::_change_mode>, {}},
     {"level", nullptr, "i", "1", change_reglage<&_PimolaWindow::_change_niveau>, {}},
     {"random-position", nullptr, nullptr, "true",
      change_reglage<&_PimolaWindow::_change_position>, {}},
     {"voice", nullptr, nullptr, "true", change_reglage<&_PimolaWindow::_change_voix>, {}},
     {"language", nullptr, "s", "'fr'", change_reglage<&_PimolaWindow::_change_langue>, {}},
+    {"pupil", nullptr, "s", "''", change_reglage<&_PimolaWindow::_change_eleve>, {}},
 };
 
 
@@ -112,6 +121,7 @@ void _PimolaWindow::_installe_actions() {
   pose("random-position", g_variant_new_boolean(position_aleatoire(config)));
   pose("voice", g_variant_new_boolean(voix_active(config)));
   pose("language", g_variant_new_string(etat->lang.c_str()));
+  pose("pupil", g_variant_new_string(eleve(config).value_or("").c_str()));
 }
 
 

@@ -1,6 +1,6 @@
 // The settings menu: its controls bound to the window's actions, keyboard
 // focus on opening, the chosen pictures folder and the effects of the level,
-// random position, mode and language actions. Every effect writes the
+// random position, mode and language actions; the pupils' drop-down. Every effect writes the
 // settings at once, then does its work.
 #include "app/pimola-window-private.hpp"
 
@@ -39,25 +39,53 @@ guint position_langue(std::string_view code) {
 // action for that entry's state, and the action's state selects its entry.
 struct LienListe {
   const char* action;
-  GVariant* (*etat)(guint entree);  // nothing for an entry without a state
-  guint (*entree)(GVariant* etat);
+  GVariant* (*etat)(GtkDropDown* liste, guint entree);  // nothing for an entry without a state
+  guint (*entree)(GtkDropDown* liste, GVariant* etat);
 };
 
 const LienListe LIEN_MODE{
-    "mode", [](guint i) { return g_variant_new_string(i == 1 ? "objets" : "mains"); },
-    [](GVariant* etat) { return guint{std::string_view(g_variant_get_string(etat, nullptr)) == "objets"}; }};
+    "mode", [](GtkDropDown*, guint i) { return g_variant_new_string(i == 1 ? "objets" : "mains"); },
+    [](GtkDropDown*, GVariant* etat) {
+      return guint{std::string_view(g_variant_get_string(etat, nullptr)) == "objets"};
+    }};
 
 const LienListe LIEN_NIVEAU{
-    "level", [](guint i) { return g_variant_new_int32(static_cast<gint32>(i) + 1); },
-    [](GVariant* etat) { return static_cast<guint>(std::max(g_variant_get_int32(etat) - 1, 0)); }};
+    "level", [](GtkDropDown*, guint i) { return g_variant_new_int32(static_cast<gint32>(i) + 1); },
+    [](GtkDropDown*, GVariant* etat) { return static_cast<guint>(std::max(g_variant_get_int32(etat) - 1, 0)); }};
 
 const LienListe LIEN_LANGUE{
     "language",
-    [](guint i) {
+    [](GtkDropDown*, guint i) {
       return i < LANGUE_NOMS.size() ? g_variant_new_string(std::string(LANGUE_NOMS[i].first).c_str())
                                     : nullptr;
     },
-    [](GVariant* etat) { return position_langue(g_variant_get_string(etat, nullptr)); }};
+    [](GtkDropDown*, GVariant* etat) { return position_langue(g_variant_get_string(etat, nullptr)); }};
+
+
+// The pupils' entries are "—" (nobody, the state "") and then the names, as
+// the drop-down's own list holds them.
+std::string nom_entree(GtkDropDown* liste, guint i) {
+  g_autoptr(GtkStringObject) entree = GTK_STRING_OBJECT(g_list_model_get_item(gtk_drop_down_get_model(liste), i));
+  return entree ? gtk_string_object_get_string(entree) : "";
+}
+
+guint entree_eleve(GtkDropDown* liste, GVariant* etat) {
+  const std::string_view nom = g_variant_get_string(etat, nullptr);
+  const guint n = g_list_model_get_n_items(gtk_drop_down_get_model(liste));
+  for (guint i = 1; i < n && !nom.empty(); ++i)
+    if (nom_entree(liste, i) == nom) return i;
+  return 0;
+}
+
+const LienListe LIEN_ELEVE{
+    "pupil",
+    [](GtkDropDown* liste, guint i) {
+      if (i == GTK_INVALID_LIST_POSITION) return static_cast<GVariant*>(nullptr);
+      return g_variant_new_string(i == 0 ? "" : nom_entree(liste, i).c_str());
+    },
+    entree_eleve};
+
+constexpr const char* PERSONNE = "\u2014";
 
 
 const LienListe& lien_de(GtkDropDown* liste) {
@@ -67,7 +95,7 @@ const LienListe& lien_de(GtkDropDown* liste) {
 
 void selectionne_etat(GtkDropDown* liste, GAction* action) {
   g_autoptr(GVariant) etat = g_action_get_state(action);
-  gtk_drop_down_set_selected(liste, lien_de(liste).entree(etat));
+  gtk_drop_down_set_selected(liste, lien_de(liste).entree(liste, etat));
 }
 
 
@@ -75,7 +103,7 @@ void selectionne_etat(GtkDropDown* liste, GAction* action) {
 void on_liste_choisie(GtkDropDown* liste, GParamSpec*, PimolaWindow* self) noexcept {
   protege("on_liste_choisie", [&] {
     const LienListe& lien = lien_de(liste);
-    if (GVariant* etat = lien.etat(gtk_drop_down_get_selected(liste)))
+    if (GVariant* etat = lien.etat(liste, gtk_drop_down_get_selected(liste)))
       g_action_group_change_action_state(G_ACTION_GROUP(self), lien.action, etat);
     selectionne_etat(liste, g_action_map_lookup_action(G_ACTION_MAP(self), lien.action));
   });
@@ -141,6 +169,15 @@ void lie_etiquettes(PimolaMenu* m) {
   lie_etiquette(GTK_WIDGET(m->position), GTK_WIDGET(m->label_position));
   lie_etiquette(GTK_WIDGET(m->voix), GTK_WIDGET(m->label_voix));
   lie_etiquette(GTK_WIDGET(m->langue), GTK_WIDGET(m->label_langue));
+  lie_etiquette(GTK_WIDGET(m->eleve), GTK_WIDGET(m->label_eleve));
+}
+
+
+// A class of 25 is found by typing the first letters of a name.
+void cherche_par_nom(GtkDropDown* liste) {
+  g_autoptr(GtkExpression) nom = gtk_property_expression_new(GTK_TYPE_STRING_OBJECT, nullptr, "string");
+  gtk_drop_down_set_expression(liste, nom);
+  gtk_drop_down_set_enable_search(liste, TRUE);
 }
 
 
@@ -178,6 +215,10 @@ void _PimolaWindow::_remplit_popover() {
   lie_liste(this, GTK_WIDGET(_menu->mode), LIEN_MODE);
   lie_liste(this, GTK_WIDGET(_menu->niveau), LIEN_NIVEAU);
   lie_liste(this, GTK_WIDGET(_menu->langue), LIEN_LANGUE);
+  pose_entrees(_menu->eleve, {PERSONNE});
+  cherche_par_nom(_menu->eleve);
+  lie_liste(this, GTK_WIDGET(_menu->eleve), LIEN_ELEVE);
+  _pose_eleves_menu();
   _etiquette_menu();
   lie_etiquettes(_menu);
   gtk_popover_set_child(_popover, GTK_WIDGET(_menu));
@@ -200,6 +241,7 @@ void _PimolaWindow::_etiquette_menu() {
   ecrit(_menu->label_position, "menu_position_aleatoire");
   ecrit(_menu->label_voix, "menu_voix");
   ecrit(_menu->label_langue, "menu_langue");
+  ecrit(_menu->label_eleve, "menu_eleve");
   gtk_button_set_label(_menu->resultats, t("resultats").c_str());
   gtk_button_set_label(_menu->a_propos, t("a_propos").c_str());
   gtk_button_set_label(_menu->enregistrer_voix, t("menu_enregistrer_voix").c_str());
@@ -289,10 +331,20 @@ void _PimolaWindow::_choisir_langue(std::string_view code) {
   etat->lang = std::string(code);
   change_langue(etat->config, etat->lang);
   sauvegarde_config(etat->config, etat->options.chemins);
-  gtk_window_set_title(GTK_WINDOW(this), t("title").c_str());
+  _maj_titre();
   gtk_button_set_label(_bouton_rejouer, t("rejouer").c_str());
   _etiquette_menu();
   _nomme_controles();
   _maj_entete();
   _montre_consigne();
+}
+
+
+// The pupils' names as the record gives them, after "—"; the pupil chosen
+// stays selected.
+void _PimolaWindow::_pose_eleves_menu() {
+  if (!_menu) return;
+  std::vector<std::string> entrees{PERSONNE};
+  for (std::string& nom : eleves(etat->config)) entrees.push_back(std::move(nom));
+  renomme_entrees(this, _menu->eleve, entrees);
 }

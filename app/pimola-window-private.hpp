@@ -7,8 +7,8 @@
 // (pimola-window-voix.cpp), the locked settings (pimola-window-verrous.cpp),
 // the recording window (pimola-window-enregistrement.cpp), keyboard and screen reader
 // (pimola-window-acces.cpp), the maker's logo (pimola-window-logo.cpp),
-// the About window (pimola-window-a-propos.cpp) and the results
-// (pimola-window-resultats.cpp). Tests include it to read the
+// the About window (pimola-window-a-propos.cpp), the results
+// (pimola-window-resultats.cpp) and the pupils (pimola-window-eleves.cpp). Tests include it to read the
 // widgets and the state.
 #pragma once
 
@@ -43,6 +43,10 @@ inline constexpr const char* KAVREL_URL = "https://www.kavrel.org";
 inline constexpr const char* KAVREL_HOTE = "www.kavrel.org";
 inline constexpr std::string_view KAVREL_LOGO_NOM{"kavrel_logo.png"};
 inline constexpr const char* ICONE_APPLICATION = "org.kavrel.Pimola";
+
+// The name a screen reader says for a control that shows none, or another
+// one (pimola-window-acces.cpp).
+void nomme(GtkWidget* controle, const std::string& nom);
 
 // The objects area: an object's button at each edge, at the height the rules
 // drew for it.
@@ -185,6 +189,16 @@ struct _PimolaWindow {
   bool _change_mode(GVariant* valeur);
   bool _change_langue(GVariant* valeur);
   void _choisir_langue(std::string_view code);
+  void _pose_eleves_menu();
+
+  // Who plays (pimola-window-eleves.cpp).
+  bool _change_eleve(GVariant* valeur);
+  void _maj_titre();
+  void _maj_actions_eleves();
+  GtkWindow* _ouvre_ajout_eleve();
+  GtkWindow* _ouvre_retrait_eleve();
+  bool _ajoute_eleve(std::string_view saisi);
+  void _retire_eleve(const std::string& nom);
 
   // Spoken instructions (pimola-window-voix.cpp).
   void _dit_consigne();

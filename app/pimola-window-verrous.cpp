@@ -32,7 +32,8 @@ bool _PimolaWindow::_reglage_verrouille(std::string_view nom) const {
 
 // At construction (the menu is not built yet) and at every relabelling. The
 // voice switch has its own rule, which also asks whether a voice speaks
-// (pimola-window-voix.cpp).
+// (pimola-window-voix.cpp), and so do the pupils' buttons
+// (pimola-window-eleves.cpp).
 void _PimolaWindow::_montre_verrous() {
   for (const auto& [nom, controle] : CONTROLES) {
     const bool verrou = _reglage_verrouille(nom);
@@ -41,4 +42,5 @@ void _PimolaWindow::_montre_verrous() {
       gtk_widget_set_tooltip_text(controle(_menu), verrou ? t("regle_etablissement").c_str() : nullptr);
   }
   if (_reglage_verrouille("voix")) pimola_window_autorise_reglage(this, "voix", false);
+  _maj_actions_eleves();
 }

@@ -19,6 +19,9 @@ G_END_DECLS
 // A new window of the application, its first exercise already set up.
 PimolaWindow* pimola_window_new(PimolaApp* app);
 
+// Titles the window: "Pimola", followed by the name of the pupil who plays.
+void pimola_window_maj_titre(PimolaWindow* self);
+
 // The text of a key in the window's language.
 std::string pimola_window_t(PimolaWindow* self, std::string_view cle);
 

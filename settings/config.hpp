@@ -126,6 +126,10 @@ void change_voix(Reglages& reglages, bool active);
 void change_eleves(Reglages& reglages, std::vector<std::string> noms);
 // nullopt, or a name not in the list, chooses nobody.
 void change_eleve(Reglages& reglages, std::optional<std::string> nom);
+// A name typed to be added to the list, trimmed, when the list takes it
+// whole: nullopt for an empty, too long, repeated or invalid name (a control
+// character, not UTF-8), a full list or a locked one.
+std::optional<std::string> nouveau_nom_eleve(const Reglages& reglages, std::string_view saisi);
 
 inline constexpr std::size_t ELEVES_MAX = 200;
 inline constexpr std::size_t NOM_ELEVE_MAX = 40;

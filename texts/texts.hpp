@@ -12,7 +12,7 @@
 namespace pimola {
 
 inline constexpr std::size_t NB_LANGUES = 8;
-inline constexpr std::size_t NB_CLES = 62;
+inline constexpr std::size_t NB_CLES = 72;
 
 // Language code -> the language's own name, in the drop-down's order
 // (fr, en, es, de, it, nl, oc, co). The names are never translated.

@@ -85,6 +85,17 @@ constexpr std::array<std::pair<std::string_view, TableTextes>, NB_LANGUES> TRANS
         {"enregistrer_erreur_ecriture", "L'enregistrement n'a pas pu être écrit : rien n'a changé."},
         // A setting the school locked: its greyed control says so.
         {"regle_etablissement", "Réglé par l'établissement"},
+        // Pupils by name: the menu's row and its two dialogs.
+        {"menu_eleve", "Élève"},
+        {"eleve_ajouter", "Ajouter un élève…"},
+        {"eleve_nouveau", "Nouvel élève"},
+        {"eleve_nom", "Prénom"},
+        {"eleve_ajouter_bouton", "Ajouter"},
+        {"annuler", "Annuler"},
+        {"eleve_retirer", "Retirer l'élève…"},
+        {"eleve_retirer_question", "Retirer cet élève de la liste ?"},
+        {"eleve_retirer_detail", "Ses résultats déjà enregistrés sont gardés."},
+        {"eleve_retirer_bouton", "Retirer"},
     }}},
     {"en", {{
         {"title", "Pimola"},
@@ -154,6 +165,17 @@ constexpr std::array<std::pair<std::string_view, TableTextes>, NB_LANGUES> TRANS
         {"enregistrer_erreur_ecriture", "The recording could not be written: nothing was changed."},
         // A setting the school locked: its greyed control says so.
         {"regle_etablissement", "Set by your school"},
+        // Pupils by name: the menu's row and its two dialogs.
+        {"menu_eleve", "Pupil"},
+        {"eleve_ajouter", "Add a pupil…"},
+        {"eleve_nouveau", "New pupil"},
+        {"eleve_nom", "First name"},
+        {"eleve_ajouter_bouton", "Add"},
+        {"annuler", "Cancel"},
+        {"eleve_retirer", "Remove the pupil…"},
+        {"eleve_retirer_question", "Remove this pupil from the list?"},
+        {"eleve_retirer_detail", "Results already saved are kept."},
+        {"eleve_retirer_bouton", "Remove"},
     }}},
     {"es", {{
         {"title", "Pimola"},
@@ -223,6 +245,17 @@ constexpr std::array<std::pair<std::string_view, TableTextes>, NB_LANGUES> TRANS
         {"enregistrer_erreur_ecriture", "No se ha podido escribir la grabación: no ha cambiado nada."},
         // A setting the school locked: its greyed control says so.
         {"regle_etablissement", "Fijado por el centro"},
+        // Pupils by name: the menu's row and its two dialogs.
+        {"menu_eleve", "Alumno"},
+        {"eleve_ajouter", "Añadir un alumno…"},
+        {"eleve_nouveau", "Nuevo alumno"},
+        {"eleve_nom", "Nombre"},
+        {"eleve_ajouter_bouton", "Añadir"},
+        {"annuler", "Cancelar"},
+        {"eleve_retirer", "Quitar al alumno…"},
+        {"eleve_retirer_question", "¿Quitar a este alumno de la lista?"},
+        {"eleve_retirer_detail", "Los resultados ya guardados se conservan."},
+        {"eleve_retirer_bouton", "Quitar"},
     }}},
     {"de", {{
         {"title", "Pimola"},
@@ -292,6 +325,17 @@ constexpr std::array<std::pair<std::string_view, TableTextes>, NB_LANGUES> TRANS
         {"enregistrer_erreur_ecriture", "Die Aufnahme konnte nicht gespeichert werden: Es wurde nichts geändert."},
         // A setting the school locked: its greyed control says so.
         {"regle_etablissement", "Von der Schule festgelegt"},
+        // Pupils by name: the menu's row and its two dialogs.
+        {"menu_eleve", "Schüler"},
+        {"eleve_ajouter", "Schüler hinzufügen…"},
+        {"eleve_nouveau", "Neuer Schüler"},
+        {"eleve_nom", "Vorname"},
+        {"eleve_ajouter_bouton", "Hinzufügen"},
+        {"annuler", "Abbrechen"},
+        {"eleve_retirer", "Schüler entfernen…"},
+        {"eleve_retirer_question", "Diesen Schüler aus der Liste entfernen?"},
+        {"eleve_retirer_detail", "Bereits gespeicherte Ergebnisse bleiben erhalten."},
+        {"eleve_retirer_bouton", "Entfernen"},
     }}},
     {"it", {{
         {"title", "Pimola"},
@@ -361,6 +405,17 @@ constexpr std::array<std::pair<std::string_view, TableTextes>, NB_LANGUES> TRANS
         {"enregistrer_erreur_ecriture", "Impossibile scrivere la registrazione: non è cambiato nulla."},
         // A setting the school locked: its greyed control says so.
         {"regle_etablissement", "Impostato dalla scuola"},
+        // Pupils by name: the menu's row and its two dialogs.
+        {"menu_eleve", "Alunno"},
+        {"eleve_ajouter", "Aggiungi un alunno…"},
+        {"eleve_nouveau", "Nuovo alunno"},
+        {"eleve_nom", "Nome"},
+        {"eleve_ajouter_bouton", "Aggiungi"},
+        {"annuler", "Annulla"},
+        {"eleve_retirer", "Togli l'alunno…"},
+        {"eleve_retirer_question", "Togliere questo alunno dall'elenco?"},
+        {"eleve_retirer_detail", "I risultati già salvati restano."},
+        {"eleve_retirer_bouton", "Togli"},
     }}},
     {"nl", {{
         {"title", "Pimola"},
@@ -430,6 +485,17 @@ constexpr std::array<std::pair<std::string_view, TableTextes>, NB_LANGUES> TRANS
         {"enregistrer_erreur_ecriture", "De opname kon niet worden opgeslagen: er is niets veranderd."},
         // A setting the school locked: its greyed control says so.
         {"regle_etablissement", "Ingesteld door de school"},
+        // Pupils by name: the menu's row and its two dialogs.
+        {"menu_eleve", "Leerling"},
+        {"eleve_ajouter", "Leerling toevoegen…"},
+        {"eleve_nouveau", "Nieuwe leerling"},
+        {"eleve_nom", "Voornaam"},
+        {"eleve_ajouter_bouton", "Toevoegen"},
+        {"annuler", "Annuleren"},
+        {"eleve_retirer", "Leerling verwijderen…"},
+        {"eleve_retirer_question", "Deze leerling uit de lijst verwijderen?"},
+        {"eleve_retirer_detail", "Reeds opgeslagen resultaten blijven bewaard."},
+        {"eleve_retirer_bouton", "Verwijderen"},
     }}},
     {"oc", {{
         {"title", "Pimola"},
@@ -499,6 +565,17 @@ constexpr std::array<std::pair<std::string_view, TableTextes>, NB_LANGUES> TRANS
         {"enregistrer_erreur_ecriture", "L'enregistrament a pas pogut èsser escrich : res a pas cambiat."},
         // A setting the school locked: its greyed control says so.
         {"regle_etablissement", "Reglat per l'establiment"},
+        // Pupils by name: the menu's row and its two dialogs.
+        {"menu_eleve", "Escolan"},
+        {"eleve_ajouter", "Apondre un escolan…"},
+        {"eleve_nouveau", "Escolan nòu"},
+        {"eleve_nom", "Prenom"},
+        {"eleve_ajouter_bouton", "Apondre"},
+        {"annuler", "Anullar"},
+        {"eleve_retirer", "Levar l'escolan…"},
+        {"eleve_retirer_question", "Levar aqueste escolan de la lista ?"},
+        {"eleve_retirer_detail", "Sos resultats ja enregistrats son gardats."},
+        {"eleve_retirer_bouton", "Levar"},
     }}},
     {"co", {{
         {"title", "Pimola"},
@@ -568,6 +645,17 @@ constexpr std::array<std::pair<std::string_view, TableTextes>, NB_LANGUES> TRANS
         {"enregistrer_erreur_ecriture", "L'arregistramentu ùn hè pussutu esse scrittu : ùn hè cambiatu nunda."},
         // A setting the school locked: its greyed control says so.
         {"regle_etablissement", "Fissatu da a scola"},
+        // Pupils by name: the menu's row and its two dialogs.
+        {"menu_eleve", "Sculare"},
+        {"eleve_ajouter", "Aghjunghje un sculare…"},
+        {"eleve_nouveau", "Sculare novu"},
+        {"eleve_nom", "Nome"},
+        {"eleve_ajouter_bouton", "Aghjunghje"},
+        {"annuler", "Abbandunà"},
+        {"eleve_retirer", "Caccià u sculare…"},
+        {"eleve_retirer_question", "Caccià stu sculare da a lista ?"},
+        {"eleve_retirer_detail", "I so risultati digià arregistrati sò cunservati."},
+        {"eleve_retirer_bouton", "Caccià"},
     }}},
 }};
 

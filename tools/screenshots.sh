@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Takes the pictures of the game in docs/screenshots/: hands mode, objects
-# mode, a right and a wrong answer, the open settings menu, the end screen,
+# mode, a right and a wrong answer, the open settings menu, the dialog that
+# adds a pupil, the end screen,
 # the About window, and the results window over a made-up history in the
 # light and the dark style. It builds
 # nothing: it expects a build in build/ (or $PIMOLA_BUILD_DIR) with the
@@ -45,7 +46,7 @@ montre() {
   esac
 }
 
-for etat in mains objets reponse erreur menu fin a_propos resultats resultats_sombre; do
+for etat in mains objets reponse erreur menu ajout_eleve fin a_propos resultats resultats_sombre; do
   montre "$etat" >"$travail/$etat.log" 2>/dev/null &
   pid=$!
   for _ in $(seq 100); do

@@ -8,13 +8,16 @@ ControlesMenu controles_menu(PimolaWindow* fenetre) {
   itere_jusqu_a([&] { return gtk_popover_get_child(fenetre->_popover) != nullptr; });
   m.boite = gtk_popover_get_child(fenetre->_popover);
   m.elements = enfants(m.boite);
-  if (m.elements.size() != 18) return m;
+  if (m.elements.size() != 20) return m;
   if (GTK_IS_BUTTON(m.elements.back())) m.a_propos = GTK_BUTTON(m.elements.back());
-  if (GTK_IS_BUTTON(m.elements[16])) m.resultats = GTK_BUTTON(m.elements[16]);
+  if (GTK_IS_BUTTON(m.elements[18])) m.resultats = GTK_BUTTON(m.elements[18]);
   const auto rangee_mode = enfants(m.elements[0]);
   const auto rangee_position = enfants(m.elements[9]);
   const auto rangee_voix = enfants(m.elements[10]);
-  if (rangee_mode.size() != 2 || rangee_position.size() != 2 || rangee_voix.size() != 2) return m;
+  const auto rangee_eleve = enfants(m.elements[17]);
+  if (rangee_mode.size() != 2 || rangee_position.size() != 2 || rangee_voix.size() != 2 ||
+      rangee_eleve.size() != 3)
+    return m;
   m.label_mode = GTK_LABEL(rangee_mode[0]);
   m.astuce = GTK_LABEL(rangee_mode[1]);
   m.mode = GTK_DROP_DOWN(m.elements[1]);
@@ -29,6 +32,10 @@ ControlesMenu controles_menu(PimolaWindow* fenetre) {
   m.enregistrer_voix = GTK_BUTTON(m.elements[11]);
   m.label_langue = GTK_LABEL(m.elements[13]);
   m.langue = GTK_DROP_DOWN(m.elements[14]);
+  m.label_eleve = GTK_LABEL(m.elements[16]);
+  m.eleve = GTK_DROP_DOWN(rangee_eleve[0]);
+  m.ajouter_eleve = GTK_BUTTON(rangee_eleve[1]);
+  m.retirer_eleve = GTK_BUTTON(rangee_eleve[2]);
   return m;
 }
 

@@ -7,7 +7,8 @@ namespace pimola::essai {
 
 struct ControlesMenu {
   GtkWidget* boite = nullptr;
-  std::vector<GtkWidget*> elements;  // the settings' fifteen elements, a separator, About
+  // The settings' fifteen elements, a separator, the pupil's label and row, Results, About.
+  std::vector<GtkWidget*> elements;
   GtkLabel* label_mode = nullptr;
   GtkLabel* astuce = nullptr;
   GtkDropDown* mode = nullptr;
@@ -22,6 +23,10 @@ struct ControlesMenu {
   GtkButton* enregistrer_voix = nullptr;  // right below the Voice switch
   GtkLabel* label_langue = nullptr;
   GtkDropDown* langue = nullptr;
+  GtkLabel* label_eleve = nullptr;
+  GtkDropDown* eleve = nullptr;         // "—" and the pupils' names
+  GtkButton* ajouter_eleve = nullptr;   // beside it
+  GtkButton* retirer_eleve = nullptr;
   GtkButton* resultats = nullptr;  // the one before it, when it is a button
   GtkButton* a_propos = nullptr;  // the menu's last element, when it is a button
 };

@@ -60,8 +60,12 @@ TEST_F(APropos, TheMenuEndsWithTheAboutButtonInTheInterfaceLanguage) {
     ASSERT_TRUE(m.a_propos) << "the menu's last element is not a button";
     ASSERT_TRUE(m.resultats);
     EXPECT_EQ(gtk_button_get_label(m.resultats), texte(code, "resultats"));
-    // The results button stands between the separator and About.
-    EXPECT_TRUE(GTK_IS_SEPARATOR(m.elements[m.elements.size() - 3]));
+    // The results button stands between the pupil's row, after the last
+    // separator, and About.
+    ASSERT_TRUE(m.eleve);
+    EXPECT_EQ(gtk_widget_get_parent(GTK_WIDGET(m.eleve)), m.elements[m.elements.size() - 3]);
+    EXPECT_TRUE(GTK_IS_SEPARATOR(m.elements[m.elements.size() - 5]));
+    EXPECT_EQ(gtk_label_get_text(m.label_eleve), texte(code, "menu_eleve"));
     EXPECT_EQ(gtk_button_get_label(m.a_propos), LIBELLES.at(code));
     EXPECT_EQ(etat().lang, code);
   }

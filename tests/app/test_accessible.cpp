@@ -135,7 +135,7 @@ TEST_P(Accessible, EveryControlIsNamedInTheInterfaceLanguage) {
             tx("menu_configuration"));
 
   // Each drop-down and the switch are labelled by the label beside them.
-  for (const char* cle : {"menu_mode", "menu_niveau", "menu_langue"}) {
+  for (const char* cle : {"menu_mode", "menu_niveau", "menu_langue", "menu_eleve"}) {
     const auto listes = cherche(arbre, "combo box", tx(cle));
     ASSERT_EQ(listes.size(), 1u) << cle;
     EXPECT_EQ(listes.front()->etiquettes, tx(cle));
@@ -146,6 +146,9 @@ TEST_P(Accessible, EveryControlIsNamedInTheInterfaceLanguage) {
   ASSERT_NE(interrupteur, arbre.end());
   EXPECT_EQ(interrupteur->etiquettes, tx("menu_position_aleatoire"));
   EXPECT_EQ(cherche(arbre, "push button", tx("menu_dossier_images")).size(), 1u);
+  // The pupils' two buttons show only an icon: their names say what they do.
+  EXPECT_EQ(cherche(arbre, "push button", tx("eleve_ajouter")).size(), 1u);
+  EXPECT_EQ(cherche(arbre, "push button", tx("eleve_retirer")).size(), 1u);
 
   // No control is left to a toolkit class name or to nothing.
   for (const Noeud& n : arbre) {

@@ -76,7 +76,7 @@ TEST_F(Menu, BuiltFromTheRecordWithoutWritingOrStartingAnything) {
   std::ofstream(chemins.config_file) << ecrit;
   fenetre = ouvre_fenetre(options());
   const ControlesMenu m = controles_menu(fenetre);
-  ASSERT_EQ(m.elements.size(), 18u);
+  ASSERT_EQ(m.elements.size(), 20u);
   ASSERT_TRUE(m.langue);
   EXPECT_EQ(gtk_box_get_spacing(GTK_BOX(m.boite)), 8);
   EXPECT_EQ(gtk_widget_get_margin_top(m.boite), 10);
@@ -120,6 +120,17 @@ TEST_F(Menu, BuiltFromTheRecordWithoutWritingOrStartingAnything) {
   for (const auto& [code, nom] : LANGUE_NOMS) noms.emplace_back(nom);
   EXPECT_EQ(entrees(m.langue), noms);
   EXPECT_EQ(entree_choisie(m.langue), "Italiano");
+  // Who plays, just above the results: nobody, in a record without pupils.
+  EXPECT_EQ(gtk_label_get_text(m.label_eleve), it("menu_eleve"));
+  EXPECT_EQ(gtk_label_get_xalign(m.label_eleve), 0.0f);
+  EXPECT_EQ(entrees(m.eleve), std::vector<std::string>{"\u2014"});
+  EXPECT_EQ(gtk_drop_down_get_selected(m.eleve), 0u);
+  EXPECT_TRUE(gtk_widget_get_hexpand(GTK_WIDGET(m.eleve)));
+  EXPECT_STREQ(gtk_actionable_get_action_name(GTK_ACTIONABLE(m.ajouter_eleve)), "win.add-pupil");
+  EXPECT_STREQ(gtk_actionable_get_action_name(GTK_ACTIONABLE(m.retirer_eleve)), "win.remove-pupil");
+  EXPECT_EQ(gtk_widget_get_tooltip_text(GTK_WIDGET(m.ajouter_eleve)), it("eleve_ajouter"));
+  EXPECT_TRUE(gtk_widget_get_sensitive(GTK_WIDGET(m.ajouter_eleve)));
+  EXPECT_FALSE(gtk_widget_get_sensitive(GTK_WIDGET(m.retirer_eleve))) << "nobody to remove";
 
   EXPECT_EQ(lis(chemins.config_file), ecrit);
   EXPECT_EQ(etat().serie.exercice_n(), 1);

@@ -1,6 +1,6 @@
 // Shows the real window in one state and stays up, so that
 // tools/screenshots.sh can take its picture:
-//   pimola_vitrine mains|objets|reponse|erreur|menu|fin|a_propos|enregistrer [language code]
+//   pimola_vitrine mains|objets|reponse|erreur|menu|fin|a_propos|enregistrer|ajout_eleve [language code]
 // It plays with the repository's default pictures and logo, in a throw-away
 // home folder, silently, with a fixed seed. It prints "pret" once on show.
 #include <cstdio>
@@ -35,6 +35,11 @@ OptionsFenetre options_vitrine(const DossierTemporaire& home, const std::string&
   config["niveau"] = etat == "mains" ? 4 : 1;
   config["mode"] = etat == "objets" ? "objets" : "mains";
   if (!langue.empty()) config["language"] = langue;
+  // A class whose pupil Léa plays, where the pupils show.
+  if (etat == "menu" || etat == "ajout_eleve") {
+    config["eleves"] = Json::array({"Léa", "Tom", "Inès", "Noah"});
+    config["eleve"] = "Léa";
+  }
   std::filesystem::create_directories(o.chemins.config_dir);
   sauvegarde_config(depuis_json(config, o.chemins), o.chemins);
   return o;
@@ -51,6 +56,19 @@ void ouvre_enregistrement(PimolaWindow* fenetre) {
 }
 
 
+// The add dialog with a name typed in, alone on the screen: with no window
+// manager to centre it over the game, it would stand in a corner of it.
+void ouvre_ajout_eleve(PimolaWindow* fenetre) {
+  GtkWindow* dialogue = fenetre->_ouvre_ajout_eleve();
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  GtkWidget* entree = adw_message_dialog_get_extra_child(ADW_MESSAGE_DIALOG(dialogue));
+  G_GNUC_END_IGNORE_DEPRECATIONS
+  gtk_editable_set_text(GTK_EDITABLE(entree), "Zoé");
+  gtk_editable_set_position(GTK_EDITABLE(entree), -1);
+  gtk_widget_set_visible(GTK_WIDGET(fenetre), FALSE);
+}
+
+
 void amene(PimolaWindow* fenetre, const std::string& etat) {
   // An answer's feedback stays on show: no advance comes to replace it.
   if (etat == "reponse" || etat == "erreur") {
@@ -61,6 +79,7 @@ void amene(PimolaWindow* fenetre, const std::string& etat) {
   if (etat == "menu") g_action_group_activate_action(G_ACTION_GROUP(fenetre), "menu", nullptr);
   if (etat == "a_propos") g_action_group_activate_action(G_ACTION_GROUP(fenetre), "about", nullptr);
   if (etat == "enregistrer") ouvre_enregistrement(fenetre);
+  if (etat == "ajout_eleve") ouvre_ajout_eleve(fenetre);
 }
 
 }  // namespace
@@ -69,7 +88,7 @@ int main(int argc, char** argv) {
   const std::string etat = argc > 1 ? argv[1] : "mains";
   DossierTemporaire home;
   PimolaWindow* fenetre = ouvre_fenetre(options_vitrine(home, etat, argc > 2 ? argv[2] : ""));
-  gtk_window_set_title(GTK_WINDOW(fenetre), fenetre->t("title").c_str());
+  pimola_window_maj_titre(fenetre);
   // The application's icon as the installed game finds it, for the About window.
   gtk_icon_theme_add_search_path(gtk_icon_theme_get_for_display(gtk_widget_get_display(GTK_WIDGET(fenetre))),
                                  PIMOLA_SOURCE_DIR "/data/icons");

@@ -94,6 +94,38 @@ TEST(Eleves, LusDuFichier) {
 }
 
 
+// A name typed in the add dialog is taken trimmed, or refused whole: the
+// dialog never adds a name other than the one shown.
+TEST(Eleves, NouveauNomPrisEntierOuRefuse) {
+  struct Cas { std::string saisi; std::optional<std::string> pris; };
+  const std::string quarante = [] { std::string s; for (int i = 0; i < 40; ++i) s += "\u00e9"; return s; }();
+  const std::vector<Cas> cas = {
+      {"Zo\u00e9", "Zo\u00e9"},
+      {"  Zo\u00e9\u00a0", "Zo\u00e9"},
+      {quarante, quarante},
+      {quarante + "e", std::nullopt},
+      {"", std::nullopt},
+      {" \u3000 ", std::nullopt},
+      {"Ana", std::nullopt},
+      {" Ana ", std::nullopt},
+      {"ana", "ana"},
+      {"A\tna", std::nullopt},
+      {"caf\xe9", std::nullopt},
+  };
+  Reglages r = config_defaut();
+  change_eleves(r, {"Ana", "Bo"});
+  for (const Cas& un : cas) EXPECT_EQ(nouveau_nom_eleve(r, un.saisi), un.pris) << un.saisi;
+
+  std::vector<std::string> pleine;
+  for (std::size_t i = 0; i < ELEVES_MAX; ++i) pleine.push_back("E" + std::to_string(i));
+  change_eleves(r, pleine);
+  EXPECT_EQ(nouveau_nom_eleve(r, "Zo\u00e9"), std::nullopt) << "a full list";
+  change_eleves(r, {"Ana"});
+  r.systeme.verrous = {"eleves"};
+  EXPECT_EQ(nouveau_nom_eleve(r, "Zo\u00e9"), std::nullopt) << "a locked list";
+}
+
+
 // Neither member is written until set; then both come after "voix", before
 // the file's other members, and read back.
 TEST(Eleves, EcritsSeulementUneFoisRegles) {

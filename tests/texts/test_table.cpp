@@ -55,7 +55,10 @@ TEST(TableTextes, MemesClesDansLeMemeOrdrePartout) {
       "ecouter", "supprimer", "enregistrer_erreur_micro", "enregistrer_erreur_silence",
       "enregistrer_erreur_ecriture",
       // A setting the school locked.
-      "regle_etablissement"};
+      "regle_etablissement",
+      // Pupils by name.
+      "menu_eleve", "eleve_ajouter", "eleve_nouveau", "eleve_nom", "eleve_ajouter_bouton", "annuler",
+      "eleve_retirer", "eleve_retirer_question", "eleve_retirer_detail", "eleve_retirer_bouton"};
 
   ASSERT_EQ(attendues.size(), NB_CLES);
   for (const auto& [code, table] : TRANSLATIONS) {
@@ -89,7 +92,8 @@ TEST(TableTextes, TextesNonVidesEtSansEspaceInsecable) {
 TEST(TableTextes, CaracteresSpeciauxASaPlace) {
   struct Cas { std::string_view motif; std::set<std::string_view> cles; };
   const std::vector<Cas> cas = {
-      {"\u2014", {"exercice_score"}}, {"\u2026", {"menu_dossier_images", "resultats_exporter", "menu_enregistrer_voix"}},
+      {"\u2014", {"exercice_score"}}, {"\u2026", {"menu_dossier_images", "resultats_exporter", "menu_enregistrer_voix",
+                              "eleve_ajouter", "eleve_retirer"}},
       {"\u25b8", {"aucune_image"}},   {"\n", {"aucune_image"}},
       {"{n}", {"exercice_score", "nom_image"}},    {"{s}", {"exercice_score", "fin_score"}},
   };
@@ -135,6 +139,21 @@ TEST(TableTextes, ResultatsDansChaqueLangue) {
     EXPECT_TRUE(texte(code, "resultats_exporter").ends_with("\u2026")) << code;
   }
   EXPECT_EQ(texte("fr", "resultats_exporter"), "Exporter\u2026");
+}
+
+
+// The menu's row is named in each language, as the results window's choice
+// of pupil is; its two buttons open a dialog, so their names end with "…".
+TEST(TableTextes, EleveDansChaqueLangue) {
+  const std::vector<std::pair<std::string_view, std::string_view>> attendus = {
+      {"fr", "Élève"},   {"en", "Pupil"},    {"es", "Alumno"},  {"de", "Schüler"},
+      {"it", "Alunno"},  {"nl", "Leerling"}, {"oc", "Escolan"}, {"co", "Sculare"}};
+  for (const auto& [code, nom] : attendus) {
+    EXPECT_EQ(texte(code, "menu_eleve"), nom) << code;
+    EXPECT_EQ(texte(code, "resultats_eleve"), nom) << code;
+    EXPECT_TRUE(texte(code, "eleve_ajouter").ends_with("\u2026")) << code;
+    EXPECT_TRUE(texte(code, "eleve_retirer").ends_with("\u2026")) << code;
+  }
 }
 
 
