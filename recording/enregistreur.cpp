@@ -111,8 +111,9 @@ gboolean sur_annonce(gpointer donnees) noexcept {
 
 
 // With no working microphone, GStreamer's automatic source puts in a silent
-// stand-in of its own, named "fake-auto-…": that is no microphone, and the
-// teacher is told so rather than that nothing was heard.
+// stand-in of its own, named "fake-auto-…" (an audiotestsrc called
+// "fake-auto-audio-src" in GStreamer 1.22 and 1.26 alike): that is no
+// microphone, and the teacher is told so rather than that nothing was heard.
 bool source_de_repli(GstElement* capture) {
   bool repli = false;
   GstIterator* elements = gst_bin_iterate_recurse(GST_BIN(capture));

@@ -24,11 +24,24 @@ set -euo pipefail
 LANGUES=(fr en es de it nl)
 CLES=(consigne_gauche consigne_droite consigne_gauche_image consigne_droite_image)
 # espeak-ng's words a minute for each language (its default is 175): the
-# languages differ in syllables a word, so each has its own.
+# languages differ in syllables a word, so each has its own. An instruction
+# whose words are longer or shorter than its language's usual ones has its
+# own rate too, so that every file says 3.0 to 3.6 syllables a second.
 declare -A VITESSE=([fr]=141 [es]=113 [de]=140 [it]=104 [nl]=145)
+declare -A VITESSE_FICHIER=(
+  [de/consigne_gauche]=135 [de/consigne_droite]=135               # "LINKERhand": long words
+  [de/consigne_gauche_image]=150 [de/consigne_droite_image]=150   # "Bild LINKS": few syllables
+)
 HAUTEUR=60       # espeak-ng pitch 0-99; the default is 50
 ECART=4          # espeak-ng extra pause between words, in 10 ms steps
-ETIREMENT=1.6    # flite: every sound this much longer than its default
+# flite: every sound this much longer than its default. The short hand
+# instructions need less to reach 3 syllables a second; the picture ones end
+# on the side word, and slowed further, the long vowel of "right" is heard as
+# "ride" (tools/mesure_voix.py marge).
+declare -A ETIREMENT=(
+  [consigne_gauche]=1.4 [consigne_droite]=1.4
+  [consigne_gauche_image]=1.55 [consigne_droite_image]=1.55
+)
 SONIE=-20        # loudness of every file, in LUFS
 TAUX=22050       # sample rate of every file
 SEUIL_SILENCE=0.3% # below this level, a file's start counts as silence (1 % cuts the "k" of "click")
@@ -86,12 +99,14 @@ en_ssml() {
 }
 
 dit() {
-  local code=$1 texte=$2 brut=$3
+  local code=$1 cle=$2 texte=$3 brut=$4
   if [ "$code" = en ]; then
-    flite -voice rms --setf duration_stretch="$ETIREMENT" -t "$(en_minuscules <<<"$texte")" -o "$brut"
+    flite -voice rms --setf duration_stretch="${ETIREMENT[$cle]}" -t "$(en_minuscules <<<"$texte")" \
+      -o "$brut"
   else
     en_ssml <<<"$texte" |
-      espeak-ng -m -v "$code" -s "${VITESSE[$code]}" -p "$HAUTEUR" -g "$ECART" -w "$brut" --stdin
+      espeak-ng -m -v "$code" -s "${VITESSE_FICHIER[$code/$cle]:-${VITESSE[$code]}}" -p "$HAUTEUR" \
+        -g "$ECART" -w "$brut" --stdin
   fi
 }
 
@@ -105,7 +120,7 @@ fabrique() {
   local code=$1 cle=$2 texte=$3 brut coupe gain
   brut="$(mktemp --suffix=.wav)"
   coupe="$(mktemp --suffix=.wav)"
-  dit "$code" "$texte" "$brut"
+  dit "$code" "$cle" "$texte" "$brut"
   mkdir -p "$voix/$code"
   # Silence off the start, then, reversed, off the end with the fade-out; turned
   # back, the fade-in; then the rate. Last the gain that gives the loudness.

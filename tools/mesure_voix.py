@@ -10,14 +10,19 @@ argument, only that folder's shipped files are measured.
 
 Needs espeak-ng, flite, festival with festvox-kallpc16k, pocketsphinx with
 pocketsphinx-en-us, sox and ffmpeg: none of them is needed by the game.
-usage: mesure_voix.py            (candidates)
-       mesure_voix.py voix/      (the shipped voices)
+usage: mesure_voix.py              (candidates)
+       mesure_voix.py voix/        (the shipped voices)
+       mesure_voix.py marge voix/  (the shipped English voice, played slower,
+                                    faster, quieter or with a faint hiss)
 """
+import array
 import os
+import random
 import re
 import subprocess
 import sys
 import tempfile
+import wave
 
 MODELE = "/usr/share/pocketsphinx/model/en-us"
 # Syllables as spoken, counted by hand, for each instruction text.
@@ -42,12 +47,52 @@ def executer(*commande, entree=None):
     return subprocess.run(commande, input=entree, capture_output=True, text=True, check=True)
 
 
-def entendu(wav):
+# sox dithers by default when it changes the sample rate or depth, with a new
+# random seed at every run: the recogniser, deterministic for the same input,
+# then heard the same file differently from one run to the next. -D turns the
+# dither off and -R fixes sox's own random seed, so one file is one transcript.
+SOX = ["sox", "-R", "-D"]
+
+# Small changes a pupil's loudspeaker or room could make, to show how far a
+# file is from being misheard: ±5 % speed (pitch kept), a quieter or louder
+# playback, and a faint hiss (white noise, its own seed per row).
+PERTURBATIONS = {
+    "as shipped": ([], None),
+    "5 % slower": (["tempo", "0.95"], None),
+    "5 % faster": (["tempo", "1.05"], None),
+    "6 dB quieter": (["gain", "-6"], None),
+    "10 dB quieter": (["gain", "-10"], None),
+}
+for graine in range(1, 6):
+    PERTURBATIONS["hiss at -60 dBFS, seed %d" % graine] = ([], (-60, graine))
+
+
+def souffle(modele, niveau_db, graine, sortie):
+    """White noise as long as `modele`, at `niveau_db` RMS, always the same for one seed."""
+    echantillons = int(float(executer("soxi", "-s", modele).stdout))
+    aleas = random.Random(graine)
+    ecart = 32767 * 10 ** (niveau_db / 20)
+    valeurs = (max(-32768, min(32767, round(aleas.gauss(0, ecart)))) for _ in range(echantillons))
+    with wave.open(sortie, "wb") as f:
+        f.setnchannels(1)
+        f.setsampwidth(2)
+        f.setframerate(16000)
+        f.writeframes(array.array("h", valeurs).tobytes())
+
+
+def entendu(wav, perturbation="as shipped"):
+    """What the recogniser writes down for a file, changed first as `perturbation` says."""
+    effets, bruit = PERTURBATIONS[perturbation]
     with tempfile.TemporaryDirectory() as d:
         brut = os.path.join(d, "16k.wav")
         # Half a second of silence around, as a pupil hears it: the recogniser
         # calibrates on the start and misses a first word that begins at once.
-        executer("sox", wav, "-r", "16000", "-c", "1", "-b", "16", brut, "pad", "0.5", "0.5")
+        executer(*SOX, wav, "-r", "16000", "-c", "1", "-b", "16", brut, *effets, "pad", "0.5", "0.5")
+        if bruit:
+            souffle(brut, *bruit, os.path.join(d, "souffle.wav"))
+            executer(*SOX, "-m", "-v", "1", brut, "-v", "1", os.path.join(d, "souffle.wav"),
+                     os.path.join(d, "mele.wav"))
+            brut = os.path.join(d, "mele.wav")
         sortie = executer("pocketsphinx_continuous", "-infile", brut, "-hmm", MODELE + "/en-us",
                           "-lm", MODELE + "/en-us.lm.bin",
                           "-dict", MODELE + "/cmudict-en-us.dict").stdout
@@ -66,7 +111,7 @@ def erreurs(reference, hypothese):
 
 def duree_parlee(wav):
     """Seconds from the first to the last sound above 0.3 % of full scale."""
-    sortie = executer("sox", wav, "-n", "silence", "1", "0.005", "0.3%", "reverse",
+    sortie = executer(*SOX, wav, "-n", "silence", "1", "0.005", "0.3%", "reverse",
                       "silence", "1", "0.005", "0.3%", "stat").stderr
     return float(re.search(r"Length \(seconds\):\s+([\d.]+)", sortie).group(1))
 
@@ -78,7 +123,8 @@ def sonie(wav):
     return float(re.search(r"I:\s+(-?[\d.]+) LUFS", resume).group(1))
 
 
-def candidats_anglais(texte, wav):
+def candidats_anglais(texte, wav, image):
+    """The commands of every English candidate; `image`: a picture instruction."""
     bas = texte.lower()
     cote = bas.split()[-1] if bas.endswith(("left", "right")) else bas.split()[-2]
     ssml = "<speak>%s</speak>" % bas.replace(cote, "<emphasis>%s</emphasis>" % cote)
@@ -96,6 +142,12 @@ def candidats_anglais(texte, wav):
         "flite rms": ["flite", "-voice", "rms", "-t", bas, "-o", wav],
         "flite rms, duration stretch 1.6":
             ["flite", "-voice", "rms", "--setf", "duration_stretch=1.6", "-t", bas, "-o", wav],
+        "flite rms, stretch 1.4 (hands) and 1.55 (pictures)":
+            ["flite", "-voice", "rms", "--setf", "duration_stretch=%s" % ("1.55" if image else "1.4"),
+             "-t", bas, "-o", wav],
+        "flite rms, stretch 1.4 and 1.6, pause of 100 ms before the side word":
+            ["flite", "-voice", "rms", "--setf", "duration_stretch=%s" % ("1.6" if image else "1.4"),
+             "-ssml", "/dev/stdin", "-o", wav],
         "flite awb, duration stretch 1.6":
             ["flite", "-voice", "awb", "--setf", "duration_stretch=1.6", "-t", bas, "-o", wav],
         "flite slt, duration stretch 1.6":
@@ -110,8 +162,10 @@ def compare_anglais():
     with tempfile.TemporaryDirectory() as d:
         for i, texte in enumerate(phrases):
             wav = os.path.join(d, "c.wav")
-            for nom, commande in candidats_anglais(texte, wav).items():
-                executer(*commande)
+            pause = "<speak>%s</speak>" % re.sub(r" (left|right)\b", r' <break time="100ms"/> \1',
+                                                 texte.lower())
+            for nom, commande in candidats_anglais(texte, wav, "image" in CLES[i]).items():
+                executer(*commande, entree=pause if "/dev/stdin" in commande else None)
                 mots = entendu(wav)
                 reference = texte.lower().split()
                 r = resultats.setdefault(nom, [0, 0, 0, 0.0])
@@ -145,8 +199,25 @@ def mesure_livrees(dossier):
             " ".join("%.1f" % x for x in sonies), wer))
 
 
+def marge(dossier):
+    """The shipped English files heard under each perturbation: how far from a mistake."""
+    phrases = textes("en")
+    print("| playback | word error rate | side word heard right | heard, where not exact |")
+    print("|---|---|---|---|")
+    for perturbation in PERTURBATIONS:
+        mots = [entendu(os.path.join(dossier, "en", cle + ".wav"), perturbation) for cle in CLES]
+        e = sum(erreurs(t.lower().split(), m) for t, m in zip(phrases, mots))
+        cotes = sum(COTES[c] in m and ({"left", "right"} - {COTES[c]}).isdisjoint(m)
+                    for c, m in zip(CLES, mots))
+        faux = "; ".join('"%s"' % " ".join(m) for t, m in zip(phrases, mots) if t.lower().split() != m)
+        print("| %s | %.0f %% | %d/4 | %s |" % (
+            perturbation, 100.0 * e / sum(len(t.split()) for t in phrases), cotes, faux))
+
+
 if __name__ == "__main__":
-    if len(sys.argv) > 1:
+    if len(sys.argv) > 2 and sys.argv[1] == "marge":
+        marge(sys.argv[2])
+    elif len(sys.argv) > 1:
         mesure_livrees(sys.argv[1])
     else:
         compare_anglais()

@@ -2,10 +2,13 @@
 #include "recording/enregistreur.hpp"
 
 #include <glib.h>
+#include <gst/gst.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "attente.hpp"
 #include "lecture_ogg.hpp"
@@ -130,6 +133,47 @@ TEST_F(Enregistrement, UneErreurNEcritRienEtGardeLAncien) {
     EXPECT_EQ(essai::lit_fichier(fichier_), "ancien");
     EXPECT_EQ(nombre_fichiers(fichier_.parent_path()), 1u);
   }
+}
+
+
+// With every audio source of the machine ranked out, the automatic source finds
+// no microphone and falls back to a silent stand-in of its own: that is told
+// as no microphone, not recorded as silence, and nothing is written.
+class SansMicrophone : public Enregistrement {
+protected:
+  std::vector<std::pair<GstPluginFeature*, guint>> rangs_;
+
+  void SetUp() override {
+    ASSERT_TRUE(gst_init_check(nullptr, nullptr, nullptr));
+    GList* usines = gst_element_factory_list_get_elements(GST_ELEMENT_FACTORY_TYPE_SRC |
+                                                          GST_ELEMENT_FACTORY_TYPE_MEDIA_AUDIO,
+                                                          GST_RANK_NONE);
+    for (GList* u = usines; u; u = u->next) {
+      auto* usine = GST_PLUGIN_FEATURE(u->data);
+      rangs_.emplace_back(GST_PLUGIN_FEATURE(gst_object_ref(usine)), gst_plugin_feature_get_rank(usine));
+      gst_plugin_feature_set_rank(usine, GST_RANK_NONE);
+    }
+    gst_plugin_feature_list_free(usines);
+  }
+
+  void TearDown() override {
+    for (auto& [usine, rang] : rangs_) {
+      gst_plugin_feature_set_rank(usine, rang);
+      gst_object_unref(usine);
+    }
+  }
+};
+
+
+TEST_F(SansMicrophone, LaSourceAutomatiqueDeRepliEstUneErreurDeSource) {
+  std::filesystem::create_directories(fichier_.parent_path());
+  essai::ecrit_fichier(fichier_, "ancien");
+  demarre("autoaudiosrc");
+  const auto r = attend_fin();
+  EXPECT_EQ(r.erreur, ErreurEnregistrement::source) << r.detail;
+  EXPECT_NE(r.detail.find("no microphone"), std::string::npos) << r.detail;
+  EXPECT_EQ(essai::lit_fichier(fichier_), "ancien");
+  EXPECT_EQ(nombre_fichiers(fichier_.parent_path()), 1u);
 }
 
 
