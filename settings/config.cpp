@@ -1,8 +1,7 @@
 // Reading the settings: the user's file into the record, the system-wide
 // file beside it; and the object and text the user's file is written from.
 #include "settings/config.hpp"
-#include "settings/lecture_fichier.hpp"
-#include "settings/lecture_json.hpp"
+#include "settings/lecture.hpp"
 #include "settings/systeme.hpp"
 
 #include <system_error>

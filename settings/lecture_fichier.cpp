@@ -1,4 +1,4 @@
-#include "settings/lecture_fichier.hpp"
+#include "settings/lecture.hpp"
 
 #include <fcntl.h>
 #include <glib.h>

@@ -1,4 +1,4 @@
-#include "settings/lecture_json.hpp"
+#include "settings/lecture.hpp"
 
 #include <string>
 #include <unordered_map>

@@ -1,4 +1,4 @@
-#include "settings/rognage.hpp"
+#include "settings/lecture.hpp"
 
 #include <glib.h>
 

@@ -4,8 +4,7 @@
 // but a regular file.
 #include "common/descripteur.hpp"
 #include "settings/config.hpp"
-#include "settings/lecture_fichier.hpp"
-#include "settings/lecture_json.hpp"
+#include "settings/lecture.hpp"
 
 #include <fcntl.h>
 #include <glib.h>
@@ -13,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <system_error>
@@ -44,11 +44,9 @@ std::optional<fs::path> fichier_vise(fs::path chemin) {
 
 bool est_temporaire_de_sauvegarde(const std::string& nom, const std::string& fichier) {
   const std::string prefixe = fichier + std::string(MARQUE_TEMPORAIRE);
-  if (nom.size() != prefixe.size() + 6 || !nom.starts_with(prefixe)) return false;
-  for (std::size_t k = prefixe.size(); k < nom.size(); ++k) {
-    if (!g_ascii_isalnum(nom[k])) return false;
-  }
-  return true;
+  return nom.size() == prefixe.size() + 6 && nom.starts_with(prefixe) &&
+         std::all_of(nom.begin() + static_cast<std::ptrdiff_t>(prefixe.size()), nom.end(),
+                     [](char c) { return g_ascii_isalnum(c); });
 }
 
 

@@ -1,7 +1,6 @@
 #include "settings/systeme.hpp"
 
-#include "settings/lecture_fichier.hpp"
-#include "settings/lecture_json.hpp"
+#include "settings/lecture.hpp"
 
 #include <glib.h>
 
