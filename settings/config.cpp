@@ -10,20 +10,6 @@ namespace pimola {
 
 namespace {
 
-// The record's members in file order; the first five are the settings
-// proper, written with their default when the user has none.
-struct Membre {
-  const char* nom;
-  std::optional<Json> Reglages::*valeur;
-};
-constexpr Membre MEMBRES[] = {
-    {"images_dir", &Reglages::images_dir}, {"language", &Reglages::language},
-    {"position_aleatoire", &Reglages::position_aleatoire}, {"niveau", &Reglages::niveau},
-    {"mode", &Reglages::mode}, {"voix", &Reglages::voix}, {"eleves", &Reglages::eleves},
-    {"eleve", &Reglages::eleve}};
-constexpr std::size_t NB_AVEC_DEFAUT = 5;
-
-
 std::string dossier_absolu(const std::filesystem::path& dossier) {
   std::error_code erreur;
   const std::filesystem::path absolu = std::filesystem::absolute(dossier, erreur);
