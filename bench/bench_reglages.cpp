@@ -13,8 +13,7 @@
 #include <string>
 
 #include "settings/config.hpp"
-#include "settings/lecture_fichier.hpp"
-#include "settings/lecture_json.hpp"
+#include "settings/lecture.hpp"
 
 namespace {
 

@@ -2,6 +2,7 @@
 // the button when the bytes decode, the placeholder when they do not.
 #include "fuzz/commun.hpp"
 #include "hands/preparation.hpp"
+#include "tests/outils/image_a_poser.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille) {
   using pimola::fuzz::exige;

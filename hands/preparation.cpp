@@ -52,11 +52,6 @@ ImagePixman reechantillonne(ImageDecodee decodee, double angle, int echelle) {
   return image;
 }
 
-// The picture as it is laid: its exact straight pixels, or premultiplied
-// once resampled, so that it goes back to straight pixels only as it is laid
-// on the canvas, with no straight copy in between; nothing without a picture.
-using APoser = std::variant<std::monostate, ImageRGBA, ImagePixman>;
-
 // The picture fitted, then turned by whole quarter turns counter-clockwise:
 // its pixels move unchanged, with no resampling beyond the fit. The turned
 // picture's sides are the fitted ones swapped, so it still fits the canvas.
@@ -66,21 +61,6 @@ APoser tourne_en_quarts(ImageDecodee decodee, int quarts, int echelle) {
     return quarts == 0 ? std::move(decodee.droite) : tourne_quarts(decodee.droite, quarts);
   ImagePixman image = reechantillonne(std::move(decodee), 0.0, echelle);
   if (image && quarts != 0) image = tourne_quarts(image.get(), quarts);
-  if (!image) return {};
-  return image;
-}
-
-APoser a_poser(const std::filesystem::path& chemin, double angle, int echelle,
-               GCancellable* annulation = nullptr) {
-  echelle = echelle_bornee(echelle);
-  // An angle that is no number would give no canvas size: it tilts nothing.
-  if (!std::isfinite(angle)) angle = 0.0;
-  auto decodee = decode_image(chemin, TAILLE_TRAVAIL * echelle, annulation);
-  if (!decodee) return {};
-  if (const auto quarts = quarts_de_tour(angle)) return tourne_en_quarts(std::move(*decodee), *quarts, echelle);
-  // Any other angle is drawn by the resampler, brought within a half turn
-  // either way (a tilt of a few tens of degrees stays as it is).
-  ImagePixman image = reechantillonne(std::move(*decodee), std::remainder(angle, 360.0), echelle);
   if (!image) return {};
   return image;
 }
@@ -127,11 +107,19 @@ void pose_premultipliee(ImageRGBA& canevas, pixman_image_t* image, int x0, int y
 
 }  // namespace
 
-std::optional<ImageRGBA> image_a_poser(const std::filesystem::path& chemin, double angle, int echelle) {
-  APoser image = a_poser(chemin, angle, echelle);
-  if (auto* droite = std::get_if<ImageRGBA>(&image)) return std::move(*droite);
-  if (auto* premultipliee = std::get_if<ImagePixman>(&image)) return depremultiplie(premultipliee->get());
-  return std::nullopt;
+APoser a_poser(const std::filesystem::path& chemin, double angle, int echelle,
+               GCancellable* annulation) {
+  echelle = echelle_bornee(echelle);
+  // An angle that is no number would give no canvas size: it tilts nothing.
+  if (!std::isfinite(angle)) angle = 0.0;
+  auto decodee = decode_image(chemin, TAILLE_TRAVAIL * echelle, annulation);
+  if (!decodee) return {};
+  if (const auto quarts = quarts_de_tour(angle)) return tourne_en_quarts(std::move(*decodee), *quarts, echelle);
+  // Any other angle is drawn by the resampler, brought within a half turn
+  // either way (a tilt of a few tens of degrees stays as it is).
+  ImagePixman image = reechantillonne(std::move(*decodee), std::remainder(angle, 360.0), echelle);
+  if (!image) return {};
+  return image;
 }
 
 void pose_avec_masque(ImageRGBA& canevas, const ImageRGBA& image, int x0, int y0) {

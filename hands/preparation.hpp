@@ -8,8 +8,10 @@
 
 #include <filesystem>
 #include <optional>
+#include <variant>
 
 #include "common/image_rgba.hpp"
+#include "hands/pixels.hpp"
 
 namespace pimola {
 
@@ -35,10 +37,13 @@ inline constexpr int ECHELLE_MAX = 4;
 ImageRGBA prepare_image(const std::optional<std::filesystem::path>& chemin, double angle = 0.0,
                         int echelle = 1, GCancellable* annulation = nullptr);
 
-// The picture as it is laid on the canvas, fitted and turned: its size is the
-// placed size. Nothing when the file gives no picture.
-std::optional<ImageRGBA> image_a_poser(const std::filesystem::path& chemin, double angle,
-                                       int echelle = 1);
+// The picture as it is laid on the canvas, fitted and turned: its exact
+// straight pixels, or premultiplied once resampled, so that it goes back to
+// straight pixels only as it is laid, with no straight copy in between; its
+// size is the placed size. Nothing when the file gives no picture.
+using APoser = std::variant<std::monostate, ImageRGBA, ImagePixman>;
+APoser a_poser(const std::filesystem::path& chemin, double angle, int echelle = 1,
+               GCancellable* annulation = nullptr);
 
 // Lays the picture on the canvas at (x, y) with its own alpha as the mask:
 // each channel, alpha included, becomes canvas + (picture - canvas) * alpha / 255,

@@ -1,8 +1,7 @@
 // Reading the settings: the user's file into the record, the system-wide
-// file beside it; and the object the user's file is written from.
+// file beside it; and the object and text the user's file is written from.
 #include "settings/config.hpp"
-#include "settings/lecture_fichier.hpp"
-#include "settings/lecture_json.hpp"
+#include "settings/lecture.hpp"
 #include "settings/systeme.hpp"
 
 #include <system_error>
@@ -19,11 +18,9 @@ std::string dossier_absolu(const std::filesystem::path& dossier) {
 
 
 // Compared as a real number, so 2.0 is level 2 and 2.5 is none.
-std::optional<int> niveau_de(const Json& v) {
-  if (!v.is_number()) return std::nullopt;
-  const double n = v.get<double>();
-  for (int k = 1; k <= NIVEAU_MAX; ++k) {
-    if (n == k) return k;
+std::optional<Json> niveau_de(const Json& v) {
+  for (int k = 1; v.is_number() && k <= NIVEAU_MAX; ++k) {
+    if (v.get<double>() == k) return k;
   }
   return std::nullopt;
 }
@@ -35,15 +32,6 @@ std::optional<Json> prend(Json& objet, const char* cle) {
   Json valeur = std::move(*it);
   objet.erase(it);
   return valeur;
-}
-
-
-// The member written for one of the five: the user's, else the default when
-// neither the system-wide file sets it nor a lock holds it.
-void pose_reglage(Json& objet, const Reglages& r, const char* cle, const std::optional<Json>& valeur,
-                  Json defaut) {
-  if (valeur) objet[cle] = *valeur;
-  else if (!r.systeme.valeurs.contains(cle) && !verrouille(r, cle)) objet[cle] = std::move(defaut);
 }
 
 }  // namespace
@@ -59,14 +47,9 @@ Reglages config_defaut(const CheminsUtilisateur& c) {
 Reglages depuis_json(Json objet, const CheminsUtilisateur& c) {
   Reglages r = config_defaut(c);
   Json reste = objet.is_object() ? std::move(objet) : Json::object();
-  r.images_dir = prend(reste, "images_dir");
-  r.language = prend(reste, "language");
-  r.position_aleatoire = prend(reste, "position_aleatoire");
-  if (const auto n = prend(reste, "niveau")) r.niveau = niveau_de(*n);
-  if (const auto m = prend(reste, "mode"); m && (*m == "mains" || *m == "objets")) r.mode = *m;
-  r.voix = prend(reste, "voix");
-  r.eleves = prend(reste, "eleves");
-  r.eleve = prend(reste, "eleve");
+  for (const auto& [nom, valeur] : MEMBRES) r.*valeur = prend(reste, nom);
+  if (r.niveau) r.niveau = niveau_de(*r.niveau);
+  if (r.mode && *r.mode != "mains" && *r.mode != "objets") r.mode.reset();
   r.autres = std::move(reste);
   return r;
 }
@@ -80,8 +63,7 @@ Reglages charge_config(const CheminsUtilisateur& c) {
       if (lu.issue == ObjetLu::Issue::objet) r = depuis_json(std::move(lu.objet), c);
     }
   } catch (const std::exception&) {
-    // Out of memory half-way through: start again from the defaults.
-    r = config_defaut(c);
+    r = config_defaut(c);  // out of memory half-way through
   }
   try {
     r.systeme = charge_systeme(c);
@@ -99,21 +81,30 @@ bool operator==(const Reglages& a, const Reglages& b) {
 
 
 Json en_json(const Reglages& r) {
+  const Json defauts[NB_AVEC_DEFAUT] = {r.images_dir_defaut, nullptr, true, 1, "mains"};
   Json objet = Json::object();
-  pose_reglage(objet, r, "images_dir", r.images_dir, r.images_dir_defaut);
-  pose_reglage(objet, r, "language", r.language, nullptr);
-  pose_reglage(objet, r, "position_aleatoire", r.position_aleatoire, true);
-  pose_reglage(objet, r, "niveau", r.niveau ? std::optional<Json>(*r.niveau) : std::nullopt, 1);
-  pose_reglage(objet, r, "mode", r.mode ? std::optional<Json>(*r.mode) : std::nullopt, "mains");
-  if (r.voix) objet["voix"] = *r.voix;
-  if (r.eleves) objet["eleves"] = *r.eleves;
-  if (r.eleve) objet["eleve"] = *r.eleve;
-  // The object's own vector: the other keys are known to be new here, and
-  // room is made once (growing, it would copy every member whole).
+  for (std::size_t k = 0; k < std::size(MEMBRES); ++k) {
+    const auto& [nom, valeur] = MEMBRES[k];
+    if (r.*valeur) objet[nom] = *(r.*valeur);
+    else if (k < NB_AVEC_DEFAUT && !r.systeme.valeurs.contains(nom) && !verrouille(r, nom)) objet[nom] = defauts[k];
+  }
+  // The other keys are known to be new here: appended to the object's own
+  // vector, room made once (growing, it would copy every member whole).
   auto& membres = objet.get_ref<Json::object_t&>();
   membres.reserve(membres.size() + r.autres.size());
   for (const auto& [cle, valeur] : r.autres.get_ref<const Json::object_t&>()) membres.emplace_back(cle, valeur);
   return objet;
+}
+
+
+std::string ecrit_config(const Reglages& reglages) {
+  // Two spaces a level, non-ASCII as itself, U+FFFD for the bad bytes of a
+  // string that is not UTF-8. A long list laid out may outgrow what the next
+  // start reads: it is then written on one line.
+  const Json objet = en_json(reglages);
+  std::string texte = objet.dump(2, ' ', /*ensure_ascii=*/false, Json::error_handler_t::replace);
+  if (texte.size() > TAILLE_MAX_FICHIER) texte = objet.dump(-1, ' ', false, Json::error_handler_t::replace);
+  return texte;
 }
 
 }  // namespace pimola

@@ -33,15 +33,13 @@ struct ReglagesSysteme {
 };
 
 struct Reglages {
-  // The user's own file. An absent member is one the file does not set; the
-  // first three and the last three are kept exactly as read (a hand-edited
-  // file may hold any JSON there) and written back that way until changed.
-  std::optional<Json> images_dir, language, position_aleatoire;
-  std::optional<int> niveau;                    // 1..NIVEAU_MAX; absent when the file's is not
-  std::optional<std::string> mode;              // "mains" or "objets"; absent when the file's is not
-  std::optional<Json> voix, eleves, eleve;
-  Json autres = Json::object();                 // the other members, in file order
-  std::string images_dir_defaut;                // the default pictures folder, absolute
+  // The user's own file; an absent member is one the file does not set. Each
+  // is kept exactly as read (a hand-edited file may hold any JSON there) and
+  // written back that way until changed, but for "niveau" (1..NIVEAU_MAX) and
+  // "mode" ("mains" or "objets"), absent when the file's is not valid.
+  std::optional<Json> images_dir, language, position_aleatoire, niveau, mode, voix, eleves, eleve;
+  Json autres = Json::object();  // the other members, in file order
+  std::string images_dir_defaut;  // the default pictures folder, absolute
   // A chosen folder whose path is not UTF-8: used for this run, never written.
   std::optional<std::filesystem::path> dossier_de_la_session;
   ReglagesSysteme systeme;

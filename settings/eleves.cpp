@@ -1,5 +1,5 @@
 // The pupils' names as the record keeps them.
-#include "settings/rognage.hpp"
+#include "settings/lecture.hpp"
 #include "settings/systeme.hpp"
 
 #include <glib.h>

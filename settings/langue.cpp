@@ -2,8 +2,7 @@
 // The system-wide one stands in for an account that has none.
 #include "common/glib_ptr.hpp"
 #include "settings/config.hpp"
-#include "settings/lecture_fichier.hpp"
-#include "settings/rognage.hpp"
+#include "settings/lecture.hpp"
 #include "settings/systeme.hpp"
 #include "texts/texts.hpp"
 

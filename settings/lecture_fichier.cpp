@@ -1,11 +1,10 @@
-#include "settings/lecture_fichier.hpp"
+#include "settings/lecture.hpp"
 
 #include <fcntl.h>
 #include <glib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 
 #include "common/descripteur.hpp"
@@ -15,29 +14,23 @@ namespace pimola {
 namespace {
 
 bool est_petit_fichier(const struct stat& etat) {
-  return S_ISREG(etat.st_mode) && etat.st_size >= 0 &&
-         static_cast<std::size_t>(etat.st_size) <= TAILLE_MAX_FICHIER;
+  return S_ISREG(etat.st_mode) && etat.st_size >= 0 && static_cast<std::size_t>(etat.st_size) <= TAILLE_MAX_FICHIER;
 }
 
 
-// Reads one byte past the limit so that a file grown since fstat is refused
-// too; the buffer starts at the size fstat gave and grows only if the file did.
-std::optional<std::string> lit_tout(int fd, std::size_t taille_connue) {
-  std::string contenu(std::min(taille_connue, TAILLE_MAX_FICHIER) + 1, '\0');
-  std::size_t lu = 0;
-  while (lu < TAILLE_MAX_FICHIER + 1) {
-    if (lu == contenu.size()) contenu.resize(std::min(2 * contenu.size(), TAILLE_MAX_FICHIER + 1));
-    const ssize_t n = read(fd, contenu.data() + lu, contenu.size() - lu);
+// Reads one byte past the limit, so that a file grown since fstat is refused too.
+std::optional<std::string> lit_tout(int fd) {
+  std::string contenu;
+  char tampon[64 * 1024];
+  while (contenu.size() <= TAILLE_MAX_FICHIER) {
+    const ssize_t n = read(fd, tampon, sizeof tampon);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return std::nullopt;
-    if (n == 0) break;
-    lu += static_cast<std::size_t>(n);
+    if (n == 0) return contenu;
+    contenu.append(tampon, static_cast<std::size_t>(n));
   }
-  if (lu > TAILLE_MAX_FICHIER) return std::nullopt;
-  contenu.resize(lu);
-  return contenu;
+  return std::nullopt;
 }
-
 
 }  // namespace
 
@@ -50,7 +43,7 @@ std::optional<std::string> lit_fichier_utf8(const std::filesystem::path& chemin)
   if (stat(chemin.c_str(), &etat) != 0 || !est_petit_fichier(etat)) return std::nullopt;
   const Descripteur d(open(chemin.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (d.get() < 0 || fstat(d.get(), &etat) != 0 || !est_petit_fichier(etat)) return std::nullopt;
-  std::optional<std::string> contenu = lit_tout(d.get(), static_cast<std::size_t>(etat.st_size));
+  std::optional<std::string> contenu = lit_tout(d.get());
   if (contenu && !g_utf8_validate_len(contenu->data(), contenu->size(), nullptr)) return std::nullopt;
   return contenu;
 }

@@ -1,4 +1,4 @@
-#include "settings/lecture_json.hpp"
+#include "settings/lecture.hpp"
 
 #include <string>
 #include <unordered_map>
@@ -9,22 +9,18 @@ namespace pimola {
 
 namespace {
 
-constexpr std::string_view BOM_UTF8 = "\xEF\xBB\xBF";
-
 // Builds the tree as the library's own reader does, but finds a repeated
 // key through a hash per open object: the ordered object searches its
 // members one by one, which a file of a hundred thousand members would pay
 // for every member.
 class Constructeur {
 public:
-  Constructeur() { pile_.reserve(PROFONDEUR_MAX); }
-
-  bool null() { return pose(Json(nullptr)); }
-  bool boolean(bool v) { return pose(Json(v)); }
-  bool number_integer(Json::number_integer_t v) { return pose(Json(v)); }
-  bool number_unsigned(Json::number_unsigned_t v) { return pose(Json(v)); }
-  bool number_float(Json::number_float_t v, const std::string&) { return pose(Json(v)); }
-  bool string(std::string& v) { return pose(Json(std::move(v))); }
+  bool null() { return place(Json(nullptr)); }
+  bool boolean(bool v) { return place(Json(v)); }
+  bool number_integer(Json::number_integer_t v) { return place(Json(v)); }
+  bool number_unsigned(Json::number_unsigned_t v) { return place(Json(v)); }
+  bool number_float(Json::number_float_t v, const std::string&) { return place(Json(v)); }
+  bool string(std::string& v) { return place(Json(std::move(v))); }
   bool binary(Json::binary_t&) { return false; }
   bool start_object(std::size_t) {
     if (!ouvre(Json::object())) return false;
@@ -42,17 +38,16 @@ public:
     return true;
   }
   bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
-    // 406: a number past what a double holds, in a file that is valid JSON.
-    refuse_ = refuse_ || e.id == 406;
+    refuse_ = refuse_ || e.id == 406;  // a number past a double, in valid JSON
     return false;
   }
 
-  Json& racine() { return racine_; }
-  bool refuse() const { return refuse_; }
+  Json racine;
+  bool refuse_ = false;
 
 private:
-  // An object being read: the key of the member to come, where each key read
-  // so far stands, and the members. They go into the object once it closes:
+  // An open object: the key of the member to come, where each key read so
+  // far stands, and the members. They go into the object once it closes:
   // the object's own vector, whose keys are const, would copy every member
   // whole each time it grows.
   struct Objet {
@@ -61,47 +56,32 @@ private:
     std::vector<std::pair<std::string, Json>> membres;
   };
 
-  Json* place(Json&& v);
-  bool pose(Json&& v) { return place(std::move(v)) != nullptr; }
+  Json* pose(Json&& v);
+  bool place(Json&& v) { return pose(std::move(v)) != nullptr; }
   bool ouvre(Json&& conteneur) {
-    if (pile_.size() >= PROFONDEUR_MAX || ++conteneurs_ > CONTENEURS_MAX) {
-      refuse_ = true;
-      return false;
-    }
-    pile_.push_back(place(std::move(conteneur)));
-    return true;
+    refuse_ = pile_.size() >= PROFONDEUR_MAX || ++conteneurs_ > CONTENEURS_MAX;
+    if (!refuse_) pile_.push_back(pose(std::move(conteneur)));
+    return !refuse_;
   }
 
-  Json racine_;
-  std::vector<Json*> pile_;     // the containers open, innermost last
-  std::vector<Objet> objets_;   // the objects among them
+  std::vector<Json*> pile_;    // the containers open, innermost last
+  std::vector<Objet> objets_;  // the objects among them
   std::size_t conteneurs_ = 0;
-  bool refuse_ = false;
 };
 
 
 // Places a value in the open container (or as the root) and gives where it
 // now is; that place stays put while the value is the innermost one open.
-Json* Constructeur::place(Json&& v) {
-  if (pile_.empty()) {
-    racine_ = std::move(v);
-    return &racine_;
-  }
-  Json& haut = *pile_.back();
-  if (haut.is_array()) {
+Json* Constructeur::pose(Json&& v) {
+  if (pile_.empty()) return &(racine = std::move(v));
+  if (Json& haut = *pile_.back(); haut.is_array()) {
     auto& elements = haut.get_ref<Json::array_t&>();
-    elements.push_back(std::move(v));
-    return &elements.back();
+    return &elements.emplace_back(std::move(v));
   }
   Objet& objet = objets_.back();
   const auto [it, nouveau] = objet.places.try_emplace(objet.cle, objet.membres.size());
-  if (!nouveau) {
-    Json& valeur = objet.membres[it->second].second;
-    valeur = std::move(v);
-    return &valeur;
-  }
-  objet.membres.emplace_back(std::move(objet.cle), std::move(v));
-  return &objet.membres.back().second;
+  if (!nouveau) return &(objet.membres[it->second].second = std::move(v));
+  return &objet.membres.emplace_back(std::move(objet.cle), std::move(v)).second;
 }
 
 
@@ -121,13 +101,13 @@ bool Constructeur::end_object() {
 ObjetLu lit_objet_json(std::string_view texte) {
   // The library skips a byte-order mark and stops at a NUL byte; JSON
   // allows neither.
-  if (texte.starts_with(BOM_UTF8) || texte.find('\0') != std::string_view::npos) return {};
+  if (texte.starts_with("\xEF\xBB\xBF") || texte.find('\0') != std::string_view::npos) return {};
   Constructeur constructeur;
   const bool ok = Json::sax_parse(texte.begin(), texte.end(), &constructeur, Json::input_format_t::json,
                                   /*strict=*/true, /*ignore_comments=*/false);
-  if (constructeur.refuse()) return {ObjetLu::Issue::refuse, {}};
-  if (!ok || !constructeur.racine().is_object()) return {};
-  return {ObjetLu::Issue::objet, std::move(constructeur.racine())};
+  if (constructeur.refuse_) return {ObjetLu::Issue::refuse, {}};
+  if (!ok || !constructeur.racine.is_object()) return {};
+  return {ObjetLu::Issue::objet, std::move(constructeur.racine)};
 }
 
 }  // namespace pimola

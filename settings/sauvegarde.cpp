@@ -3,9 +3,9 @@
 // never over a file this program refuses to read, and never over anything
 // but a regular file.
 #include "common/descripteur.hpp"
+#include "common/nom_unique.hpp"
 #include "settings/config.hpp"
-#include "settings/lecture_fichier.hpp"
-#include "settings/lecture_json.hpp"
+#include "settings/lecture.hpp"
 
 #include <fcntl.h>
 #include <glib.h>
@@ -23,9 +23,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// What follows the file's name in the name of a temporary file of a save;
-// GLib puts six letters or digits in place of the X's. A name no person
-// gives a file, so that clearing old ones never takes one of the user's.
+// What follows the file's name in the name of a temporary file of a save,
+// before the six letters or digits GLib puts in place of the X's. A name no
+// person gives a file, so that clearing old ones never takes one of the user's.
 constexpr std::string_view MARQUE_TEMPORAIRE = ".sauvegarde-pimola-";
 
 // Links followed to the file they name (which may not exist yet), at most
@@ -42,26 +42,16 @@ std::optional<fs::path> fichier_vise(fs::path chemin) {
 }
 
 
-bool est_temporaire_de_sauvegarde(const std::string& nom, const std::string& fichier) {
-  const std::string prefixe = fichier + std::string(MARQUE_TEMPORAIRE);
-  if (nom.size() != prefixe.size() + 6 || !nom.starts_with(prefixe)) return false;
-  for (std::size_t k = prefixe.size(); k < nom.size(); ++k) {
-    if (!g_ascii_isalnum(nom[k])) return false;
-  }
-  return true;
-}
-
-
 // A save killed before its rename leaves its temporary file; one older than
 // a minute belongs to no save still running, so it goes.
 void retire_restes(const fs::path& fichier) {
   constexpr int ENTREES_MAX = 10000;  // a crowded folder costs no more than this
-  const std::string nom_fichier = fichier.filename().string();
+  const std::string prefixe = fichier.filename().string() + std::string(MARQUE_TEMPORAIRE);
   const auto limite = fs::file_time_type::clock::now() - std::chrono::minutes(1);
   std::error_code erreur;
   fs::directory_iterator it(fichier.parent_path(), erreur);
   for (int n = 0; !erreur && it != fs::directory_iterator() && n < ENTREES_MAX; it.increment(erreur), ++n) {
-    if (!est_temporaire_de_sauvegarde(it->path().filename().string(), nom_fichier)) continue;
+    if (!nom_unique_de(it->path().filename().string(), prefixe)) continue;
     std::error_code e;
     if (fs::is_regular_file(fs::symlink_status(it->path(), e)) && fs::last_write_time(it->path(), e) < limite && !e)
       fs::remove(it->path(), e);

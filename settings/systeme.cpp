@@ -1,7 +1,6 @@
 #include "settings/systeme.hpp"
 
-#include "settings/lecture_fichier.hpp"
-#include "settings/lecture_json.hpp"
+#include "settings/lecture.hpp"
 
 #include <glib.h>
 
@@ -23,7 +22,7 @@ bool valeur_valide(std::string_view nom, const Json& v) {
 
 
 bool est_un_reglage(std::string_view nom) {
-  return std::find(std::begin(NOMS_REGLAGES), std::end(NOMS_REGLAGES), nom) != std::end(NOMS_REGLAGES);
+  return std::any_of(MEMBRES, MEMBRES + NB_DU_SYSTEME, [nom](const Membre& m) { return m.nom == nom; });
 }
 
 

@@ -6,9 +6,20 @@
 
 namespace pimola {
 
-// The names a system-wide file may lock, in the order of the record.
-inline constexpr std::string_view NOMS_REGLAGES[] = {"images_dir", "language", "position_aleatoire", "niveau",
-                                                     "mode",       "voix",     "eleves"};
+// The record's members in file order: the five settings proper, written
+// with their default when the user has none; "voix" and "eleves", which a
+// system-wide file may set and lock as well; "eleve", each account's own.
+struct Membre {
+  const char* nom;
+  std::optional<Json> Reglages::*valeur;
+};
+inline constexpr Membre MEMBRES[] = {
+    {"images_dir", &Reglages::images_dir}, {"language", &Reglages::language},
+    {"position_aleatoire", &Reglages::position_aleatoire}, {"niveau", &Reglages::niveau},
+    {"mode", &Reglages::mode}, {"voix", &Reglages::voix}, {"eleves", &Reglages::eleves},
+    {"eleve", &Reglages::eleve}};
+inline constexpr std::size_t NB_AVEC_DEFAUT = 5;
+inline constexpr std::size_t NB_DU_SYSTEME = 7;
 
 // The first "kavrel/pimola.conf" of the system folders: its members of the
 // right type and its locks. Anything wrong in it is passed over, member by

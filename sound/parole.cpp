@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "common/descripteur.hpp"
-#include "common/protege.hpp"
+#include "sound/enfants_suivis.hpp"
 #include "sound/lancement.hpp"
 #include "sound/son.hpp"
 
@@ -58,66 +58,32 @@ bool groupe_actif(pid_t groupe) {
 }
 
 
-// The groups the voice started and that may still run, by their leader's pid.
-// A leader is reaped only once nothing of its group runs: until then its pid,
-// and with it the group's number, cannot be given to another process, so a
-// signal to the group reaches the voice's processes and no other. A script
-// commonly leaves its player in the background and exits at once: the group
-// then outlives its leader. While any group is followed, a short timer looks
-// at these pids only, so no other child of the program is touched. Main loop
-// thread only.
-class GroupesSuivis {
-public:
-  static GroupesSuivis& tous() {
-    // Never destroyed: groups may outlive any voice and are reaped until the end.
-    static GroupesSuivis* groupes = new GroupesSuivis;
-    return *groupes;
-  }
+// How often the groups still followed are looked at.
+constexpr guint PERIODE_RECOLTE_MS = 100;
 
-  // A stopped script that does not end keeps its place: past the cap, no new
-  // voice starts rather than let them fill the process table.
-  bool place_libre() {
-    recolte();
-    return groupes_.size() < SCRIPTS_SON_MAX;
-  }
 
-  void ajoute(pid_t groupe) {
-    groupes_.push_back(groupe);
-    if (minuteur_ == 0) minuteur_ = g_timeout_add(PERIODE_RECOLTE_MS, on_minuteur, this);
-  }
+// The groups the voice started and that may still run are followed by their
+// leader's pid. A leader is reaped only once nothing of its group runs:
+// until then its pid, and with it the group's number, cannot be given to
+// another process, so a signal to the group reaches the voice's processes and
+// no other. A script commonly leaves its player in the background and exits
+// at once: the group then outlives its leader. The leader is looked at
+// without being reaped; a leader that someone else reaped is no longer ours
+// to signal.
+bool groupe_fini(pid_t groupe) {
+  siginfo_t info{};
+  if (::waitid(P_PID, static_cast<id_t>(groupe), &info, WEXITED | WNOHANG | WNOWAIT) != 0) return errno == ECHILD;
+  if (info.si_pid == 0 || groupe_actif(groupe)) return false;
+  ::waitpid(groupe, nullptr, WNOHANG);
+  return true;
+}
 
-  bool suivi(pid_t groupe) {
-    recolte();
-    return std::find(groupes_.begin(), groupes_.end(), groupe) != groupes_.end();
-  }
 
-private:
-  static constexpr guint PERIODE_RECOLTE_MS = 100;
-
-  void recolte() { std::erase_if(groupes_, fini); }
-
-  // The leader is looked at without being reaped; a leader that someone else
-  // reaped is no longer ours to signal.
-  static bool fini(pid_t groupe) {
-    siginfo_t info{};
-    if (::waitid(P_PID, static_cast<id_t>(groupe), &info, WEXITED | WNOHANG | WNOWAIT) != 0)
-      return errno == ECHILD;
-    if (info.si_pid == 0 || groupe_actif(groupe)) return false;
-    ::waitpid(groupe, nullptr, WNOHANG);
-    return true;
-  }
-
-  static gboolean on_minuteur(gpointer donnees) noexcept {
-    auto* groupes = static_cast<GroupesSuivis*>(donnees);
-    protege("voice: on_minuteur", [&] { groupes->recolte(); });
-    if (!groupes->groupes_.empty()) return G_SOURCE_CONTINUE;
-    groupes->minuteur_ = 0;
-    return G_SOURCE_REMOVE;
-  }
-
-  std::vector<pid_t> groupes_;
-  guint minuteur_ = 0;
-};
+EnfantsSuivis& groupes_suivis() {
+  // Never destroyed: groups may outlive any voice and are reaped until the end.
+  static auto* groupes = new EnfantsSuivis("voice: on_minuteur", groupe_fini, PERIODE_RECOLTE_MS);
+  return *groupes;
+}
 
 }  // namespace
 
@@ -138,10 +104,10 @@ bool Parole::dit(const fs::path& fichier, const fs::path& script, bool repetitio
     return false;
   tait();
   std::error_code erreur;
-  if (!fs::exists(script, erreur) || !GroupesSuivis::tous().place_libre()) return false;
+  if (!fs::exists(script, erreur) || !groupes_suivis().place_libre()) return false;
   const auto groupe = lance_script(script, fichier, Groupe::le_sien);
   if (!groupe) return false;
-  GroupesSuivis::tous().ajoute(*groupe);
+  groupes_suivis().ajoute(*groupe);
   courant_ = groupe;
   dernier_debut_ = horloge_();
   return true;
@@ -149,11 +115,11 @@ bool Parole::dit(const fs::path& fichier, const fs::path& script, bool repetitio
 
 
 void Parole::tait() {
-  if (courant_ && GroupesSuivis::tous().suivi(*courant_)) ::kill(-*courant_, SIGTERM);
+  if (courant_ && groupes_suivis().suivi(*courant_)) ::kill(-*courant_, SIGTERM);
   courant_.reset();
 }
 
 
-bool Parole::parle() const { return courant_ && GroupesSuivis::tous().suivi(*courant_); }
+bool Parole::parle() const { return courant_ && groupes_suivis().suivi(*courant_); }
 
 }  // namespace pimola

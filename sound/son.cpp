@@ -1,6 +1,5 @@
 #include "sound/son.hpp"
 
-#include <glib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,7 +10,7 @@
 #include <system_error>
 #include <vector>
 
-#include "common/protege.hpp"
+#include "sound/enfants_suivis.hpp"
 #include "sound/lancement.hpp"
 
 namespace pimola {
@@ -44,60 +43,30 @@ std::vector<fs::path> sons_de_la_banque(const fs::path& dossier) {
 }
 
 
-// The scripts still running. They are watched without a descriptor each (a
-// child watch may hold one per child): while any runs, a short timer asks the
-// system about these pids only, reaping the finished ones, so no zombie stays
-// and no other child of the program is touched. Main loop thread only.
-class ScriptsEnCours {
-public:
-  static ScriptsEnCours& tous() {
-    static ScriptsEnCours scripts;
-    return scripts;
-  }
+// How often the scripts still running are looked at.
+constexpr guint PERIODE_RECOLTE_MS = 200;
 
-  // Whether one more may start: past the cap, a new sound is skipped rather
-  // than let hung scripts fill the process table.
-  bool place_libre() {
-    recolte();
-    return pids_.size() < SCRIPTS_SON_MAX;
-  }
 
-  void ajoute(pid_t pid) {
-    pids_.push_back(pid);
-    if (minuteur_ == 0) minuteur_ = g_timeout_add(PERIODE_RECOLTE_MS, on_minuteur, this);
-  }
+// A script that ended is reaped; its exit status means nothing to the game.
+bool script_fini(pid_t pid) {
+  int statut = 0;
+  const pid_t fini = waitpid(pid, &statut, WNOHANG);
+  return fini == pid || (fini < 0 && errno == ECHILD);
+}
 
-private:
-  static constexpr guint PERIODE_RECOLTE_MS = 200;
 
-  void recolte() {
-    std::erase_if(pids_, [](pid_t pid) {
-      int statut = 0;
-      const pid_t fini = waitpid(pid, &statut, WNOHANG);
-      return fini == pid || (fini < 0 && errno == ECHILD);
-    });
-  }
-
-  // The script's exit status means nothing to the game.
-  static gboolean on_minuteur(gpointer donnees) noexcept {
-    auto* scripts = static_cast<ScriptsEnCours*>(donnees);
-    protege("sound scripts: on_minuteur", [&] { scripts->recolte(); });
-    if (!scripts->pids_.empty()) return G_SOURCE_CONTINUE;
-    scripts->minuteur_ = 0;
-    return G_SOURCE_REMOVE;
-  }
-
-  std::vector<pid_t> pids_;
-  guint minuteur_ = 0;
-};
+EnfantsSuivis& scripts_en_cours() {
+  // Never destroyed: scripts may run until the program's end.
+  static auto* scripts = new EnfantsSuivis("sound scripts: on_minuteur", script_fini, PERIODE_RECOLTE_MS);
+  return *scripts;
+}
 
 
 // Starts the script on the sound in the game's own process group, unless
 // the cap is reached.
 void lance_son(const fs::path& script, const fs::path& son) {
-  if (!ScriptsEnCours::tous().place_libre()) return;
-  if (const auto pid = lance_script(script, son, Groupe::celui_du_jeu))
-    ScriptsEnCours::tous().ajoute(*pid);
+  if (!scripts_en_cours().place_libre()) return;
+  if (const auto pid = lance_script(script, son, Groupe::celui_du_jeu)) scripts_en_cours().ajoute(*pid);
 }
 
 

@@ -6,6 +6,7 @@
 
 #include "hands/decodage.hpp"
 #include "hands/preparation.hpp"
+#include "tests/outils/image_a_poser.hpp"
 #include "outils.hpp"
 
 using namespace pimola;

@@ -8,6 +8,7 @@
 
 #include "hands/decodage.hpp"
 #include "hands/preparation.hpp"
+#include "tests/outils/image_a_poser.hpp"
 #include "outils.hpp"
 #include "reference_pleine_taille.hpp"
 

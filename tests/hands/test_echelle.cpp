@@ -5,6 +5,7 @@
 #include <string>
 
 #include "hands/preparation.hpp"
+#include "tests/outils/image_a_poser.hpp"
 #include "outils.hpp"
 
 using namespace pimola;

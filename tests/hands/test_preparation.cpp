@@ -4,6 +4,7 @@
 
 #include "hands/pixels.hpp"
 #include "hands/preparation.hpp"
+#include "tests/outils/image_a_poser.hpp"
 #include "outils.hpp"
 
 using namespace pimola;

@@ -12,6 +12,7 @@
 
 #include "hands/bibliotheque.hpp"
 #include "hands/preparation.hpp"
+#include "tests/outils/image_a_poser.hpp"
 #include "tests/reliability/images_fabriquees.hpp"
 #include "tests/reliability/images_volumineuses.hpp"
 #include "tests/reliability/outils.hpp"

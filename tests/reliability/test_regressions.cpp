@@ -4,7 +4,7 @@
 
 #include "hands/preparation.hpp"
 #include "settings/config.hpp"
-#include "settings/lecture_fichier.hpp"
+#include "settings/lecture.hpp"
 #include "tests/reliability/outils.hpp"
 
 namespace pimola::fiabilite {

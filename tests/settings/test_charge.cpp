@@ -1,8 +1,7 @@
 // Reading the settings file: defaults, merge order, corrections, and every
 // kind of file that must give the defaults instead of a crash or a hang.
 #include "settings/config.hpp"
-#include "settings/lecture_fichier.hpp"
-#include "settings/lecture_json.hpp"
+#include "settings/lecture.hpp"
 #include "tests/settings/cles.hpp"
 #include "tests/settings/dossier_temp.hpp"
 

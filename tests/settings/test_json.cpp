@@ -2,8 +2,7 @@
 // public conformance suite (y_: must be read, n_: must be refused), each as
 // the value of a member, and the bounds this program sets on top.
 #include "settings/config.hpp"
-#include "settings/lecture_fichier.hpp"
-#include "settings/lecture_json.hpp"
+#include "settings/lecture.hpp"
 #include "tests/settings/cles.hpp"
 #include "tests/settings/dossier_temp.hpp"
 

@@ -1,6 +1,6 @@
 // The shared language file and the choice of the interface language.
 #include "settings/config.hpp"
-#include "settings/lecture_fichier.hpp"
+#include "settings/lecture.hpp"
 #include "tests/settings/dossier_temp.hpp"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // file refused kept aside, links and permission bits, temporary files of
 // killed saves (and only those), a folder path that is not UTF-8.
 #include "settings/config.hpp"
-#include "settings/lecture_fichier.hpp"
+#include "settings/lecture.hpp"
 #include "tests/settings/cles.hpp"
 #include "tests/settings/dossier_temp.hpp"
 

@@ -1,7 +1,7 @@
 // The system-wide settings of a school: which value wins (the user's, the
 // system's, the built-in default), locks, and system files that are wrong.
 #include "settings/config.hpp"
-#include "settings/lecture_fichier.hpp"
+#include "settings/lecture.hpp"
 #include "tests/settings/cles.hpp"
 #include "tests/settings/dossier_temp.hpp"
 
