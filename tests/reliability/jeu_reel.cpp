@@ -2,13 +2,13 @@
 
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <string>
-#include <thread>
 
 #include "tests/outils/fichiers.hpp"
 #include "tests/reliability/clavier_externe.hpp"
@@ -48,12 +48,11 @@ pid_t lance_le_jeu(const std::filesystem::path& home, rlim_t limite_octets) {
 
 
 std::optional<unsigned long> attend_la_fenetre(pid_t pid) {
-  int statut = 0;
-  for (int i = 0; i < 300 && waitpid(pid, &statut, WNOHANG) == 0; ++i) {
-    if (const auto fenetre = fenetre_du_jeu(pid)) return fenetre;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  return std::nullopt;
+  // Readable once the game has ended: the wait stops there.
+  const int fin = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+  const auto fenetre = attend_fenetre_du_jeu(pid, fin, std::chrono::seconds(30));
+  if (fin >= 0) close(fin);
+  return fenetre;
 }
 
 

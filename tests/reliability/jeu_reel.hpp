@@ -15,7 +15,7 @@ namespace pimola::fiabilite {
 // own session bus.
 pid_t lance_le_jeu(const std::filesystem::path& home, rlim_t limite_octets = RLIM_INFINITY);
 
-// Waits up to 30 s for the game's window while the game runs.
+// Waits up to 30 s for the game's window, and no longer once the game has ended.
 std::optional<unsigned long> attend_la_fenetre(pid_t pid);
 
 // How the game stood when the test was done with it; it is then ended.
