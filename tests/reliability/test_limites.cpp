@@ -184,6 +184,8 @@ TEST(ProgrammeReel, SauvegardeSousLimiteDeTaille) {
   const std::string ancien = "{\"position_aleatoire\":true,\"niveau\":2,\"liste\":" + liste + "]}";
   ecrit_fichier(chemins.config_file, ancien);
   ASSERT_LT(ancien.size(), 8192u);
+  const EcranPrive ecran;
+  ASSERT_TRUE(ecran.pret()) << "no X server of the test's own started";
   const int veille = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   ASSERT_GE(inotify_add_watch(veille, chemins.config_dir.c_str(), IN_CREATE | IN_MOVED_TO | IN_DELETE | IN_MOVED_FROM),
             0);
