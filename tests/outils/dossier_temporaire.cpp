@@ -2,10 +2,9 @@
 
 #include <stdlib.h>
 
-#include <chrono>
+#include <iostream>
 #include <stdexcept>
 #include <string>
-#include <thread>
 
 namespace pimola::essai {
 
@@ -20,18 +19,20 @@ DossierTemporaire::DossierTemporaire(std::string_view prefixe) {
 }
 
 
+// One pass: the folders a test made unreadable or read-only are opened up
+// first, then everything goes. Every test waits for the processes it started
+// (the game, sound scripts) before its folder goes, so nothing writes here
+// any more; what could still not be removed is said, not hidden.
 DossierTemporaire::~DossierTemporaire() {
-  for (int essai = 0; essai < 40; ++essai) {
-    std::error_code ignoree;
-    for (auto it = fs::recursive_directory_iterator(chemin_, ignoree);
-         it != fs::recursive_directory_iterator(); it.increment(ignoree))
-      if (it->is_directory(ignoree) && !it->is_symlink(ignoree))
-        fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignoree);
-    fs::permissions(chemin_, fs::perms::owner_all, fs::perm_options::add, ignoree);
-    fs::remove_all(chemin_, ignoree);
-    if (!fs::exists(chemin_, ignoree)) return;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
+  std::error_code ignoree;
+  fs::permissions(chemin_, fs::perms::owner_all, fs::perm_options::add, ignoree);
+  for (auto it = fs::recursive_directory_iterator(chemin_, ignoree); it != fs::recursive_directory_iterator();
+       it.increment(ignoree))
+    if (it->is_directory(ignoree) && !it->is_symlink(ignoree))
+      fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignoree);
+  std::error_code erreur;
+  fs::remove_all(chemin_, erreur);
+  if (erreur) std::cerr << "could not remove " << chemin_ << ": " << erreur.message() << '\n';
 }
 
 }  // namespace pimola::essai

@@ -12,8 +12,8 @@ public:
   // The folder is named <prefixe>-XXXXXX and has mode 0755, so that an
   // unprivileged account can reach what lies below it.
   explicit DossierTemporaire(std::string_view prefixe = "pimola-essai");
-  // Folders a test made unreadable or read-only do not stop the clean-up,
-  // nor does a script the game started still writing there for a moment.
+  // Folders a test made unreadable or read-only do not stop the clean-up.
+  // The processes a test started must have ended: removal is one pass.
   ~DossierTemporaire();
   DossierTemporaire(const DossierTemporaire&) = delete;
   DossierTemporaire& operator=(const DossierTemporaire&) = delete;

@@ -4,10 +4,12 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <poll.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <thread>
 
 namespace pimola::fiabilite {
 
@@ -52,53 +54,118 @@ long aire_visible(Display* d, Window w) {
 // Xlib's default handler to end the test (and leave its game running).
 int ignore_erreur(Display*, XErrorEvent*) { return 0; }
 
-}  // namespace
+
+// A connection of its own to the display, closed on leaving.
+struct Connexion {
+  Display* d;
+  Connexion() : d((XSetErrorHandler(ignore_erreur), XOpenDisplay(nullptr))) {}
+  ~Connexion() {
+    if (d) XCloseDisplay(d);
+  }
+  Connexion(const Connexion&) = delete;
+  Connexion& operator=(const Connexion&) = delete;
+};
 
 
-std::optional<unsigned long> fenetre_du_jeu(int pid) {
-  XSetErrorHandler(ignore_erreur);
-  Display* d = XOpenDisplay(nullptr);
-  if (!d) return std::nullopt;
+// The largest shown top-level window of the game `pid`.
+std::optional<unsigned long> fenetre_sur(Display* d, int pid) {
   Window racine = 0, parent = 0, *enfants = nullptr;
   unsigned int n = 0;
   std::optional<unsigned long> trouvee;
   long plus_grande = 0;
-  if (XQueryTree(d, DefaultRootWindow(d), &racine, &parent, &enfants, &n)) {
-    for (unsigned int i = 0; i < n; ++i) {
-      const long aire = est_du_jeu(d, enfants[i]) && pid_de(d, enfants[i]) == pid ? aire_visible(d, enfants[i]) : 0;
-      if (aire > plus_grande) {
-        plus_grande = aire;
-        trouvee = enfants[i];
-      }
+  if (!XQueryTree(d, DefaultRootWindow(d), &racine, &parent, &enfants, &n)) return std::nullopt;
+  for (unsigned int i = 0; i < n; ++i) {
+    const long aire = est_du_jeu(d, enfants[i]) && pid_de(d, enfants[i]) == pid ? aire_visible(d, enfants[i]) : 0;
+    if (aire > plus_grande) {
+      plus_grande = aire;
+      trouvee = enfants[i];
     }
-    XFree(enfants);
   }
-  XCloseDisplay(d);
+  XFree(enfants);
   return trouvee;
 }
 
 
-bool tape_dans(unsigned long fenetre, const std::vector<unsigned long>& touches) {
-  using namespace std::chrono_literals;
-  Display* d = XOpenDisplay(nullptr);
-  if (!d) return false;
+using Horloge = std::chrono::steady_clock;
+enum class Reveil { evenement, autre, echeance };
+
+// Sleeps until the server sends something, `autre` (when >= 0) becomes
+// readable, or the deadline passes. Events Xlib already read count at once.
+Reveil attend(Display* d, int autre, Horloge::time_point limite) {
+  if (XPending(d) > 0) return Reveil::evenement;
+  const auto reste = std::chrono::ceil<std::chrono::milliseconds>(limite - Horloge::now()).count();
+  if (reste <= 0) return Reveil::echeance;
+  pollfd attentes[2] = {{ConnectionNumber(d), POLLIN, 0}, {autre, POLLIN, 0}};
+  const int n = poll(attentes, autre >= 0 ? 2 : 1, static_cast<int>(reste));
+  if (n < 0) return errno == EINTR ? Reveil::evenement : Reveil::echeance;
+  if (n == 0) return Reveil::echeance;
+  return autre >= 0 && attentes[1].revents != 0 ? Reveil::autre : Reveil::evenement;
+}
+
+
+void vide_la_file(Display* d) {
+  XEvent e;
+  while (XPending(d) > 0) XNextEvent(d, &e);
+}
+
+
+// Waits for a focus event of this type and mode on the window.
+bool attend_focus(Display* d, Window fenetre, int type, int mode, Horloge::time_point limite) {
+  for (;;) {
+    while (XPending(d) > 0) {
+      XEvent e;
+      XNextEvent(d, &e);
+      if (e.type == type && e.xfocus.window == fenetre && e.xfocus.mode == mode) return true;
+    }
+    if (attend(d, -1, limite) != Reveil::evenement) return false;
+  }
+}
+
+
+// Gives the window the focus, unless it has it, and waits until it has.
+bool prend_le_focus(Display* d, Window fenetre, Horloge::time_point limite) {
+  Window actuelle = 0;
+  int retour = 0;
+  XGetInputFocus(d, &actuelle, &retour);
+  if (actuelle == fenetre) return true;
   XSetInputFocus(d, fenetre, RevertToParent, CurrentTime);
-  XSync(d, False);
-  std::this_thread::sleep_for(500ms);
-  bool toutes = true;
+  return attend_focus(d, fenetre, FocusIn, NotifyNormal, limite);
+}
+
+}  // namespace
+
+
+std::optional<unsigned long> attend_fenetre_du_jeu(int pid, int fin_fd, std::chrono::milliseconds delai) {
+  Connexion x;
+  if (!x.d) return std::nullopt;
+  // Watched before the first look: a window mapped in between is not missed.
+  XSelectInput(x.d, DefaultRootWindow(x.d), SubstructureNotifyMask);
+  const auto limite = Horloge::now() + delai;
+  for (;;) {
+    if (const auto fenetre = fenetre_sur(x.d, pid)) return fenetre;
+    if (attend(x.d, fin_fd, limite) != Reveil::evenement) return std::nullopt;
+    vide_la_file(x.d);
+  }
+}
+
+
+bool tape_dans(unsigned long fenetre, const std::vector<unsigned long>& touches) {
+  Connexion x;
+  if (!x.d) return false;
+  const auto limite = Horloge::now() + std::chrono::seconds(10);
+  XSelectInput(x.d, fenetre, FocusChangeMask);
+  bool toutes = prend_le_focus(x.d, fenetre, limite);
   for (const unsigned long touche : touches) {
-    const KeyCode code = XKeysymToKeycode(d, touche);
-    if (code == 0) {
+    const KeyCode code = XKeysymToKeycode(x.d, touche);
+    if (!toutes || code == 0) {
       toutes = false;
       break;
     }
-    XTestFakeKeyEvent(d, code, True, CurrentTime);
-    XTestFakeKeyEvent(d, code, False, CurrentTime);
-    XSync(d, False);
-    // The menu opens and moves its focus from the main loop's idle time.
-    std::this_thread::sleep_for(400ms);
+    XTestFakeKeyEvent(x.d, code, True, CurrentTime);
+    XTestFakeKeyEvent(x.d, code, False, CurrentTime);
+    if (touche == XK_F10) toutes = attend_focus(x.d, fenetre, FocusOut, NotifyGrab, limite);
   }
-  XCloseDisplay(d);
+  XSync(x.d, False);
   return toutes;
 }
 

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace pimola::fiabilite {
 
@@ -15,8 +16,28 @@ namespace pimola::fiabilite {
 // own session bus.
 pid_t lance_le_jeu(const std::filesystem::path& home, rlim_t limite_octets = RLIM_INFINITY);
 
-// Waits up to 30 s for the game's window while the game runs.
+// Waits up to 30 s for the game's window, and no longer once the game has ended.
 std::optional<unsigned long> attend_la_fenetre(pid_t pid);
+
+// An X server of the test's own, set as DISPLAY while it lives: on a display
+// shared with other tests, their games take the focus when they show, and
+// keys typed for this game would reach theirs.
+class EcranPrive {
+public:
+  // Waits up to 30 s for the server to take connections.
+  EcranPrive();
+  ~EcranPrive();
+  EcranPrive(const EcranPrive&) = delete;
+  EcranPrive& operator=(const EcranPrive&) = delete;
+
+  bool pret() const { return pret_; }
+
+private:
+  pid_t pid_ = -1;
+  std::optional<std::string> ancien_;
+  bool pret_ = false;
+};
+
 
 // How the game stood when the test was done with it; it is then ended.
 struct Fin {

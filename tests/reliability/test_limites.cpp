@@ -4,6 +4,7 @@
 // a save past the limit leaves the settings file whole.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/inotify.h>
 #include <sys/resource.h>
@@ -16,7 +17,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <set>
-#include <thread>
 
 #include "hands/images_defaut.hpp"
 #include "settings/config.hpp"
@@ -129,18 +129,43 @@ TEST(ProgrammeReel, PremierDemarrageSousLimiteDeTaille) {
 }
 
 
-// The names of files created or moved into the folder since the watch began.
-std::vector<std::string> crees(int veille) {
-  std::vector<std::string> noms_crees;
+// The settings folder as its watch tells it: what was made there, and what
+// lies there now.
+struct Dossier {
+  std::vector<std::string> crees;
+  std::set<std::string> presents;
+
+  void lit(const inotify_event& e) {
+    if (e.len == 0) return;
+    const std::string nom = e.name;
+    if (e.mask & (IN_CREATE | IN_MOVED_TO)) {
+      crees.push_back(nom);
+      presents.insert(nom);
+    }
+    if (e.mask & (IN_DELETE | IN_MOVED_FROM)) presents.erase(nom);
+  }
+};
+
+
+// Reads the watch's events until `fait` holds or the deadline passes; the
+// events wake it, no clock does.
+template <typename Condition>
+bool attend_dossier(int veille, Dossier& dossier, std::chrono::seconds delai, Condition fait) {
+  const auto limite = std::chrono::steady_clock::now() + delai;
   alignas(inotify_event) char tampon[16384];
-  for (ssize_t n; (n = read(veille, tampon, sizeof tampon)) > 0;) {
-    for (ssize_t i = 0; i < n;) {
-      const auto* e = reinterpret_cast<const inotify_event*>(tampon + i);
-      if (e->len > 0) noms_crees.emplace_back(e->name);
-      i += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+  while (!fait(dossier)) {
+    const auto reste = std::chrono::ceil<std::chrono::milliseconds>(limite - std::chrono::steady_clock::now());
+    pollfd attente{veille, POLLIN, 0};
+    if (reste.count() <= 0 || poll(&attente, 1, static_cast<int>(reste.count())) == 0) return false;
+    for (ssize_t n; (n = read(veille, tampon, sizeof tampon)) > 0;) {
+      for (ssize_t i = 0; i < n;) {
+        const auto* e = reinterpret_cast<const inotify_event*>(tampon + i);
+        dossier.lit(*e);
+        i += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+      }
     }
   }
-  return noms_crees;
+  return true;
 }
 
 
@@ -159,34 +184,28 @@ TEST(ProgrammeReel, SauvegardeSousLimiteDeTaille) {
   const std::string ancien = "{\"position_aleatoire\":true,\"niveau\":2,\"liste\":" + liste + "]}";
   ecrit_fichier(chemins.config_file, ancien);
   ASSERT_LT(ancien.size(), 8192u);
+  const EcranPrive ecran;
+  ASSERT_TRUE(ecran.pret()) << "no X server of the test's own started";
   const int veille = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-  ASSERT_GE(inotify_add_watch(veille, chemins.config_dir.c_str(), IN_CREATE | IN_MOVED_TO), 0);
+  ASSERT_GE(inotify_add_watch(veille, chemins.config_dir.c_str(), IN_CREATE | IN_MOVED_TO | IN_DELETE | IN_MOVED_FROM),
+            0);
+  Dossier dossier{{}, noms(chemins.config_dir)};
 
   const pid_t pid = lance_le_jeu(home, 8192);
   ASSERT_GT(pid, 0);
   const std::optional<unsigned long> fenetre = attend_la_fenetre(pid);
-  const auto sauve = [](const std::vector<std::string>& noms) {
-    return std::any_of(noms.begin(), noms.end(),
+  const auto sauve = [](const Dossier& vu) {
+    return std::any_of(vu.crees.begin(), vu.crees.end(),
                        [](const std::string& nom) { return nom.starts_with("pimola.conf."); });
   };
-  std::vector<std::string> noms_crees;
-  bool tape = fenetre.has_value();
   // F10, Tab, Tab, Tab, Return: the menu opens with its first control
   // focused, Tab moves through the controls to a switch, Return flips it.
-  // On a loaded machine the keys can run ahead of the menu's focus: they are
-  // then typed again from a closed menu (Escape twice), three times at most.
-  for (int fois = 0; fois < 3 && tape && !sauve(noms_crees); ++fois) {
-    if (fois > 0) tape = tape_dans(*fenetre, {0xFF1B, 0xFF1B});
-    tape = tape && tape_dans(*fenetre, {0xFFC7, 0xFF09, 0xFF09, 0xFF09, 0xFF0D});
-    // The save may come late on a loaded machine: up to 5 s for it.
-    for (int i = 0; i < 50 && !sauve(noms_crees); ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      for (std::string& nom : crees(veille)) noms_crees.push_back(std::move(nom));
-    }
-  }
-  // The game removes what its failed write left: up to 5 s for that too.
-  for (int i = 0; i < 50 && noms(chemins.config_dir) != std::set<std::string>{"pimola.conf"}; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  const bool tape = fenetre && tape_dans(*fenetre, {0xFFC7, 0xFF09, 0xFF09, 0xFF09, 0xFF0D});
+  // A temporary file written, then gone: renamed over the file or removed
+  // after the failed write.
+  attend_dossier(veille, dossier, std::chrono::seconds(30), [&](const Dossier& vu) {
+    return !tape || (sauve(vu) && vu.presents == std::set<std::string>{"pimola.conf"});
+  });
   close(veille);
   const Fin fin = termine(pid);
 
@@ -194,7 +213,7 @@ TEST(ProgrammeReel, SauvegardeSousLimiteDeTaille) {
   EXPECT_TRUE(tape) << "the keys could not be typed";
   EXPECT_TRUE(fin.vivant) << "the game ended on its own, signal " << fin.signal;
   EXPECT_TRUE(fin.ignore_sigxfsz);
-  EXPECT_TRUE(sauve(noms_crees)) << "the change was not saved: no temporary file was written";
+  EXPECT_TRUE(sauve(dossier)) << "the change was not saved: no temporary file was written";
   const std::string texte = lit_fichier(chemins.config_file);
   if (texte != ancien) {
     // The new record, whole: the list kept.
