@@ -63,6 +63,8 @@ void ouvre_ajout_eleve(PimolaWindow* fenetre) {
   G_GNUC_BEGIN_IGNORE_DEPRECATIONS
   GtkWidget* entree = adw_message_dialog_get_extra_child(ADW_MESSAGE_DIALOG(dialogue));
   G_GNUC_END_IGNORE_DEPRECATIONS
+  // A steady caret: the picture is the same at every run.
+  g_object_set(gtk_widget_get_settings(entree), "gtk-cursor-blink", FALSE, nullptr);
   gtk_editable_set_text(GTK_EDITABLE(entree), "Zoé");
   gtk_editable_set_position(GTK_EDITABLE(entree), -1);
   gtk_widget_set_visible(GTK_WIDGET(fenetre), FALSE);
