@@ -264,6 +264,12 @@ TEST_F(ElevesFenetre, ALockedListGreysAddAndRemoveButIsChosenFrom) {
   const Json ecrite = fichier();
   EXPECT_EQ(ecrite.value("eleve", ""), "Bo");
   EXPECT_EQ(ecrite["eleves"], Json::array({"Moi"})) << "the user's own list stays as it was";
+
+  // Nor behind the actions' back.
+  EXPECT_FALSE(fenetre->_ajoute_eleve("Zo\u00e9"));
+  fenetre->_retire_eleve("Bo");
+  EXPECT_EQ(noms(m.eleve), (std::vector<std::string>{"\u2014", "Ana", "Bo"}));
+  EXPECT_EQ(fichier()["eleves"], Json::array({"Moi"}));
 }
 
 G_GNUC_END_IGNORE_DEPRECATIONS
