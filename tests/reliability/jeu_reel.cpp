@@ -8,13 +8,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gio/gio.h>
+
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "tests/outils/fichiers.hpp"
-#include "tests/reliability/clavier_externe.hpp"
+#include "tests/reliability/fenetre_externe.hpp"
 
 namespace pimola::fiabilite {
 
@@ -28,9 +31,9 @@ bool ignore_sigxfsz(pid_t pid) {
   return false;
 }
 
-// Reads what the server writes on `fd` up to its newline: its display number,
-// given once it takes connections; nothing when it ends or the deadline passes.
-std::optional<std::string> numero_d_ecran(int fd, std::chrono::steady_clock::time_point limite) {
+// Reads what the bus writes on `fd` up to its newline: its address, given
+// once it takes connections; nothing when it ends or the deadline passes.
+std::optional<std::string> premiere_ligne(int fd, std::chrono::steady_clock::time_point limite) {
   std::string lu;
   char c = 0;
   for (;;) {
@@ -48,43 +51,59 @@ std::optional<std::string> numero_d_ecran(int fd, std::chrono::steady_clock::tim
 }  // namespace
 
 
-EcranPrive::EcranPrive() {
+BusPrive::BusPrive() {
   int tube[2];
   if (pipe2(tube, O_CLOEXEC) != 0) return;
   pid_ = fork();
   if (pid_ == 0) {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
-    // The server writes its number on fd 3; the copy dup2 makes stays open
+    // The bus writes its address on fd 3; the copy dup2 makes stays open
     // across exec.
     if (tube[1] == 3) fcntl(3, F_SETFD, 0);
     else dup2(tube[1], 3);
-    execlp("Xvfb", "Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-noreset", "-screen", "0", "1280x1024x24",
-           nullptr);
+    execlp("dbus-daemon", "dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=3", nullptr);
     _exit(127);
   }
   close(tube[1]);
-  const auto numero = pid_ > 0 ? numero_d_ecran(tube[0], std::chrono::steady_clock::now() + std::chrono::seconds(30))
-                               : std::nullopt;
+  if (pid_ > 0) adresse_ = premiere_ligne(tube[0], std::chrono::steady_clock::now() + std::chrono::seconds(30));
   close(tube[0]);
-  if (!numero || numero->empty()) return;
-  if (const char* actuel = std::getenv("DISPLAY")) ancien_ = actuel;
-  setenv("DISPLAY", (":" + *numero).c_str(), 1);
-  pret_ = true;
+  if (adresse_ && adresse_->empty()) adresse_.reset();
 }
 
 
-EcranPrive::~EcranPrive() {
-  if (pret_) {
-    if (ancien_) setenv("DISPLAY", ancien_->c_str(), 1);
-    else unsetenv("DISPLAY");
-  }
+BusPrive::~BusPrive() {
   if (pid_ <= 0) return;
   kill(pid_, SIGTERM);
   waitpid(pid_, nullptr, 0);
 }
 
 
-pid_t lance_le_jeu(const std::filesystem::path& home, rlim_t limite_octets) {
+bool BusPrive::change_etat(const char* action, bool valeur) const {
+  if (!adresse_) return false;
+  GError* erreur = nullptr;
+  GDBusConnection* connexion = g_dbus_connection_new_for_address_sync(
+      adresse_->c_str(),
+      GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                           G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+      nullptr, nullptr, &erreur);
+  GVariant* reponse = nullptr;
+  if (connexion) {
+    reponse = g_dbus_connection_call_sync(
+        connexion, "org.kavrel.Pimola", "/org/kavrel/Pimola/window/1", "org.gtk.Actions", "SetState",
+        g_variant_new("(sva{sv})", action, g_variant_new_boolean(valeur), nullptr), nullptr,
+        G_DBUS_CALL_FLAGS_NONE, 30000, nullptr, &erreur);
+    g_object_unref(connexion);
+  }
+  if (erreur) {
+    std::fprintf(stderr, "bus: %s\n", erreur->message);
+    g_error_free(erreur);
+  }
+  if (reponse) g_variant_unref(reponse);
+  return reponse != nullptr;
+}
+
+
+pid_t lance_le_jeu(const std::filesystem::path& home, rlim_t limite_octets, const std::string& bus) {
   const pid_t pid = fork();
   if (pid != 0) return pid;
   // The game goes with the test, whatever ends the test.
@@ -96,8 +115,7 @@ pid_t lance_le_jeu(const std::filesystem::path& home, rlim_t limite_octets) {
   rlimit limite{limite_octets, limite_octets};
   setrlimit(RLIMIT_FSIZE, &limite);
   setenv("HOME", home.c_str(), 1);
-  // Alone, whatever other game a test of the same session has open.
-  setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/pimola-bus", 1);
+  setenv("DBUS_SESSION_BUS_ADDRESS", bus.c_str(), 1);
   execl(PIMOLA_EXE, PIMOLA_EXE, nullptr);
   _exit(127);
 }

@@ -20,7 +20,6 @@
 
 #include "hands/images_defaut.hpp"
 #include "settings/config.hpp"
-#include "tests/reliability/clavier_externe.hpp"
 #include "tests/reliability/jeu_reel.hpp"
 #include "tests/reliability/outils.hpp"
 
@@ -169,11 +168,13 @@ bool attend_dossier(int veille, Dossier& dossier, std::chrono::seconds delai, Co
 }
 
 
-// A settings change in the real game's menu, typed on the keyboard (F10, Tab
-// to a switch, Return), under an 8 KiB file-size limit with
-// a settings file of 5 KB whose record laid out takes 17 KB: the save fails
-// past the limit, and the game must live on, the file stay the old one whole
-// (or be the new one whole), and no temporary file be left.
+// A settings change in the real game (the random position switched off
+// through the window's action, as the menu's switch does), under an 8 KiB
+// file-size limit with a settings file of 5 KB whose record laid out takes
+// 17 KB: the save fails past the limit, and the game must live on, the file
+// stay the old one whole (or be the new one whole), and no temporary file be
+// left. The game has a session bus of its own, where its window's actions
+// are reached without any keyboard focus to share with other tests.
 TEST(ProgrammeReel, SauvegardeSousLimiteDeTaille) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display";
   DossierTemporaire d;
@@ -184,33 +185,31 @@ TEST(ProgrammeReel, SauvegardeSousLimiteDeTaille) {
   const std::string ancien = "{\"position_aleatoire\":true,\"niveau\":2,\"liste\":" + liste + "]}";
   ecrit_fichier(chemins.config_file, ancien);
   ASSERT_LT(ancien.size(), 8192u);
-  const EcranPrive ecran;
-  ASSERT_TRUE(ecran.pret()) << "no X server of the test's own started";
+  const BusPrive bus;
+  ASSERT_TRUE(bus.adresse()) << "no session bus of the test's own started";
   const int veille = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   ASSERT_GE(inotify_add_watch(veille, chemins.config_dir.c_str(), IN_CREATE | IN_MOVED_TO | IN_DELETE | IN_MOVED_FROM),
             0);
   Dossier dossier{{}, noms(chemins.config_dir)};
 
-  const pid_t pid = lance_le_jeu(home, 8192);
+  const pid_t pid = lance_le_jeu(home, 8192, *bus.adresse());
   ASSERT_GT(pid, 0);
   const std::optional<unsigned long> fenetre = attend_la_fenetre(pid);
   const auto sauve = [](const Dossier& vu) {
     return std::any_of(vu.crees.begin(), vu.crees.end(),
                        [](const std::string& nom) { return nom.starts_with("pimola.conf."); });
   };
-  // F10, Tab, Tab, Tab, Return: the menu opens with its first control
-  // focused, Tab moves through the controls to a switch, Return flips it.
-  const bool tape = fenetre && tape_dans(*fenetre, {0xFFC7, 0xFF09, 0xFF09, 0xFF09, 0xFF0D});
+  const bool change = fenetre && bus.change_etat("random-position", false);
   // A temporary file written, then gone: renamed over the file or removed
   // after the failed write.
   attend_dossier(veille, dossier, std::chrono::seconds(30), [&](const Dossier& vu) {
-    return !tape || (sauve(vu) && vu.presents == std::set<std::string>{"pimola.conf"});
+    return !change || (sauve(vu) && vu.presents == std::set<std::string>{"pimola.conf"});
   });
   close(veille);
   const Fin fin = termine(pid);
 
   ASSERT_TRUE(fenetre) << "no window showed";
-  EXPECT_TRUE(tape) << "the keys could not be typed";
+  EXPECT_TRUE(change) << "the game's action could not be reached on its bus";
   EXPECT_TRUE(fin.vivant) << "the game ended on its own, signal " << fin.signal;
   EXPECT_TRUE(fin.ignore_sigxfsz);
   EXPECT_TRUE(sauve(dossier)) << "the change was not saved: no temporary file was written";

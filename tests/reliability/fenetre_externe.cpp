@@ -1,10 +1,8 @@
-#include "tests/reliability/clavier_externe.hpp"
+#include "tests/reliability/fenetre_externe.hpp"
 
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
 #include <poll.h>
 
 #include <cerrno>
@@ -108,30 +106,6 @@ void vide_la_file(Display* d) {
   while (XPending(d) > 0) XNextEvent(d, &e);
 }
 
-
-// Waits for a focus event of this type and mode on the window.
-bool attend_focus(Display* d, Window fenetre, int type, int mode, Horloge::time_point limite) {
-  for (;;) {
-    while (XPending(d) > 0) {
-      XEvent e;
-      XNextEvent(d, &e);
-      if (e.type == type && e.xfocus.window == fenetre && e.xfocus.mode == mode) return true;
-    }
-    if (attend(d, -1, limite) != Reveil::evenement) return false;
-  }
-}
-
-
-// Gives the window the focus, unless it has it, and waits until it has.
-bool prend_le_focus(Display* d, Window fenetre, Horloge::time_point limite) {
-  Window actuelle = 0;
-  int retour = 0;
-  XGetInputFocus(d, &actuelle, &retour);
-  if (actuelle == fenetre) return true;
-  XSetInputFocus(d, fenetre, RevertToParent, CurrentTime);
-  return attend_focus(d, fenetre, FocusIn, NotifyNormal, limite);
-}
-
 }  // namespace
 
 
@@ -146,27 +120,6 @@ std::optional<unsigned long> attend_fenetre_du_jeu(int pid, int fin_fd, std::chr
     if (attend(x.d, fin_fd, limite) != Reveil::evenement) return std::nullopt;
     vide_la_file(x.d);
   }
-}
-
-
-bool tape_dans(unsigned long fenetre, const std::vector<unsigned long>& touches) {
-  Connexion x;
-  if (!x.d) return false;
-  const auto limite = Horloge::now() + std::chrono::seconds(10);
-  XSelectInput(x.d, fenetre, FocusChangeMask);
-  bool toutes = prend_le_focus(x.d, fenetre, limite);
-  for (const unsigned long touche : touches) {
-    const KeyCode code = XKeysymToKeycode(x.d, touche);
-    if (!toutes || code == 0) {
-      toutes = false;
-      break;
-    }
-    XTestFakeKeyEvent(x.d, code, True, CurrentTime);
-    XTestFakeKeyEvent(x.d, code, False, CurrentTime);
-    if (touche == XK_F10) toutes = attend_focus(x.d, fenetre, FocusOut, NotifyGrab, limite);
-  }
-  XSync(x.d, False);
-  return toutes;
 }
 
 }  // namespace pimola::fiabilite
