@@ -250,28 +250,11 @@ void _PimolaWindow::_etiquette_menu() {
 }
 
 
-namespace {
-
-gboolean on_focus_idle(gpointer donnees) noexcept {
-  auto* self = static_cast<PimolaWindow*>(donnees);
-  const bool encore = protege("on_focus_idle", [&] { return self->_focus_premier_controle_popover(); }, false);
-  return encore ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
-}
-
-}  // namespace
-
-
-void _PimolaWindow::_focus_popover_au_show() {
-  // The window is kept alive until the idle callback has run.
-  g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, on_focus_idle, g_object_ref(this), g_object_unref);
-}
-
-
-// Runs once per opening: the keyboard then acts on the menu.
-bool _PimolaWindow::_focus_premier_controle_popover() {
+// Runs at each opening, once the menu is on screen and before the next key is
+// handled: the keys that follow F10 act on the menu's first control and on.
+void _PimolaWindow::_focus_premier_controle_popover() {
   GtkWidget* enfant = gtk_popover_get_child(_popover);
   if (enfant) gtk_widget_child_focus(enfant, GTK_DIR_TAB_FORWARD);
-  return false;
 }
 
 

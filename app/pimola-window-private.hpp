@@ -178,8 +178,7 @@ struct _PimolaWindow {
   void _assure_menu();
   void _remplit_popover();
   void _etiquette_menu();
-  void _focus_popover_au_show();
-  bool _focus_premier_controle_popover();
+  void _focus_premier_controle_popover();
   void _choisir_dossier_images();
   void _on_dossier_choisi(const std::optional<std::filesystem::path>& dossier);
   // The effects of the settings' actions (pimola-window-actions.cpp): false

@@ -134,8 +134,8 @@ void on_clic_left(PimolaWindow* self) noexcept {
 void on_clic_right(PimolaWindow* self) noexcept {
   protege("on_clic_right", [&] { self->_clique(Slot::right); });
 }
-void on_popover_show(PimolaWindow* self) noexcept {
-  protege("on_popover_show", [&] { self->_focus_popover_au_show(); });
+void on_popover_map(PimolaWindow* self) noexcept {
+  protege("on_popover_map", [&] { self->_focus_premier_controle_popover(); });
 }
 void on_echelle(PimolaWindow* self, GParamSpec*, gpointer) noexcept {
   protege("on_echelle", [&] { self->_rend_a_l_echelle(); });
@@ -225,7 +225,7 @@ void lie_modele(GtkWidgetClass* classe) {
   ENFANT(_bouton_rejouer);
   gtk_widget_class_bind_template_callback(classe, on_clic_left);
   gtk_widget_class_bind_template_callback(classe, on_clic_right);
-  gtk_widget_class_bind_template_callback(classe, on_popover_show);
+  gtk_widget_class_bind_template_callback(classe, on_popover_map);
 }
 
 #undef ENFANT

@@ -1,6 +1,8 @@
 // The settings menu: built from the record without side effects, keyboard
 // focus on opening, and each handler's write and effect.
 #include <fstream>
+#include <functional>
+#include <optional>
 
 #include "tests/app/fixture_fenetre.hpp"
 #include "tests/app/outils_menu.hpp"
@@ -145,25 +147,34 @@ TEST_F(Menu, AnUnknownLanguageShowsFrenchSelected) {
 }
 
 // Each opening schedules one idle move of the focus, which runs once.
+// The focus is in the menu as soon as the menu is on screen, with nothing
+// left for later: a key typed right after F10 already acts on the menu.
 TEST_F(Menu, OpeningMovesKeyboardFocusIntoTheMenuEachTime) {
   ouvre();
-  auto deplacement_prevu = [&] {
-    return g_main_context_find_source_by_funcs_user_data(nullptr, &g_idle_funcs, fenetre);
+  auto dans_menu = [&] {
+    GtkWidget* focus = gtk_root_get_focus(GTK_ROOT(fenetre));
+    return focus && gtk_widget_is_ancestor(focus, GTK_WIDGET(fenetre->_popover));
   };
-  EXPECT_FALSE(deplacement_prevu());
+  // Looked at from the menu's own "map", after the window's handler.
+  struct AuMap {
+    std::function<bool()> dans_menu;
+    std::optional<bool> vu;
+  } au_map{dans_menu, std::nullopt};
+  const gulong id = g_signal_connect_swapped(fenetre->_popover, "map", G_CALLBACK(+[](AuMap* a) {
+    a->vu = a->dans_menu();
+  }), &au_map);
   for (int ouverture = 0; ouverture < 2; ++ouverture) {
+    EXPECT_FALSE(dans_menu()) << ouverture;
+    au_map.vu.reset();
     gtk_menu_button_popup(fenetre->_menu_toggle);
-    EXPECT_TRUE(deplacement_prevu()) << ouverture;
-    const bool dans_menu = itere_jusqu_a([&] {
-      GtkWidget* focus = gtk_root_get_focus(GTK_ROOT(fenetre));
-      return !deplacement_prevu() && focus &&
-             gtk_widget_is_ancestor(focus, GTK_WIDGET(fenetre->_popover));
-    });
-    EXPECT_TRUE(dans_menu) << ouverture;
+    ASSERT_TRUE(itere_jusqu_a([&] { return au_map.vu.has_value(); })) << ouverture;
+    EXPECT_TRUE(*au_map.vu) << ouverture;
+    EXPECT_TRUE(dans_menu()) << ouverture;
     gtk_menu_button_popdown(fenetre->_menu_toggle);
     itere_en_attente();
     gtk_root_set_focus(GTK_ROOT(fenetre), GTK_WIDGET(fenetre->button_left));
   }
+  g_signal_handler_disconnect(fenetre->_popover, id);
 }
 
 TEST_F(Menu, LevelIsWrittenAndStartsANewSeriesEvenInObjectsMode) {
