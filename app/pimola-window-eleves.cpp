@@ -107,11 +107,12 @@ GtkWindow* _PimolaWindow::_ouvre_retrait_eleve() {
   const std::optional<std::string> nom = eleve(etat->config);
   if (!nom) return nullptr;
   gtk_popover_popdown(_popover);
-  AdwMessageDialog* dialogue = dialogue_nouveau(this, t("eleve_retirer_question"), REPONSE_RETRAIT,
-                                                t("eleve_retirer_bouton"), ADW_RESPONSE_DESTRUCTIVE);
-  g_autofree char* texte = g_markup_printf_escaped("<b>%s</b>\n%s", nom->c_str(), t("eleve_retirer_detail").c_str());
-  adw_message_dialog_set_body_use_markup(dialogue, TRUE);
-  adw_message_dialog_set_body(dialogue, texte);
+  // The name heads the dialog, the question goes in its body: a heading the
+  // length of the question does not wrap in newer libadwaita and would be cut.
+  AdwMessageDialog* dialogue =
+      dialogue_nouveau(this, *nom, REPONSE_RETRAIT, t("eleve_retirer_bouton"), ADW_RESPONSE_DESTRUCTIVE);
+  const std::string texte = t("eleve_retirer_question") + "\n" + t("eleve_retirer_detail");
+  adw_message_dialog_set_body(dialogue, texte.c_str());
   adw_message_dialog_set_default_response(dialogue, REPONSE_ANNULE);
   g_object_set_data_full(G_OBJECT(dialogue), "pimola-eleve", g_strdup(nom->c_str()), g_free);
   g_signal_connect_object(dialogue, "response", G_CALLBACK(on_reponse_retrait), this, GConnectFlags(0));

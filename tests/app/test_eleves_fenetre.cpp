@@ -212,8 +212,8 @@ TEST_F(ElevesFenetre, TheCurrentPupilIsRemovedAfterAConfirmation) {
   EXPECT_TRUE(gtk_widget_get_sensitive(GTK_WIDGET(m.retirer_eleve)));
   AdwMessageDialog* d = ouvre_dialogue("remove-pupil");
   ASSERT_TRUE(d);
-  EXPECT_EQ(adw_message_dialog_get_heading(d), texte("it", "eleve_retirer_question"));
-  EXPECT_NE(std::string(adw_message_dialog_get_body(d)).find("Tom"), std::string::npos);
+  EXPECT_EQ(adw_message_dialog_get_heading(d), std::string("Tom"));
+  EXPECT_NE(std::string(adw_message_dialog_get_body(d)).find(texte("it", "eleve_retirer_question")), std::string::npos);
   adw_message_dialog_response(d, "cancel");
   gtk_window_close(GTK_WINDOW(d));
   ASSERT_TRUE(attend_fermeture());
