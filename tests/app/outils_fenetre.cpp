@@ -1,6 +1,7 @@
 #include "tests/app/outils_fenetre.hpp"
 
 #include "app/texture.hpp"
+#include "tests/outils/boucle.hpp"
 
 namespace pimola::essai {
 
@@ -38,19 +39,7 @@ void ecrit_mains(const std::filesystem::path& dossier) {
 
 
 bool itere_jusqu_a(const std::function<bool()>& condition, int delai_max_ms) {
-  const gint64 fin = g_get_monotonic_time() + gint64(delai_max_ms) * 1000;
-  while (!condition()) {
-    if (g_get_monotonic_time() > fin) return false;
-    // Wake up now and then even when nothing happens, to look at the clock.
-    GSource* reveil = g_timeout_source_new(20);
-    g_source_set_callback(reveil, [](gpointer) -> gboolean { return G_SOURCE_REMOVE; }, nullptr,
-                          nullptr);
-    g_source_attach(reveil, nullptr);
-    g_main_context_iteration(nullptr, TRUE);
-    g_source_destroy(reveil);
-    g_source_unref(reveil);
-  }
-  return true;
+  return tourne_jusqu_a(condition, gint64(delai_max_ms) * 1000);
 }
 
 

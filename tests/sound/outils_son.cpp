@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "tests/outils/boucle.hpp"
+
 namespace pimola::test {
 
 namespace fs = std::filesystem;
@@ -20,22 +22,11 @@ namespace {
 // Long enough for a loaded machine; only ever reached when something is wrong.
 constexpr gint64 DELAI_DE_GRACE_US = 30 * G_USEC_PER_SEC;
 
-// Runs the default main context until the condition holds or the grace period ends.
+// Runs the default main context until the condition holds or the grace
+// period ends, then lets it finish what is pending.
 template <typename Condition>
 bool fait_tourner_jusqu_a(Condition condition) {
-  const gint64 limite = g_get_monotonic_time() + DELAI_DE_GRACE_US;
-  while (!condition()) {
-    if (g_get_monotonic_time() > limite) return false;
-    // Blocks until something happens, waking now and then to look at the
-    // condition and the clock.
-    GSource* reveil = g_timeout_source_new(20);
-    g_source_set_callback(reveil, [](gpointer) -> gboolean { return G_SOURCE_REMOVE; }, nullptr,
-                          nullptr);
-    g_source_attach(reveil, nullptr);
-    g_main_context_iteration(nullptr, TRUE);
-    g_source_destroy(reveil);
-    g_source_unref(reveil);
-  }
+  if (!essai::tourne_jusqu_a(condition, DELAI_DE_GRACE_US)) return false;
   while (g_main_context_iteration(nullptr, FALSE)) {
   }
   return true;
